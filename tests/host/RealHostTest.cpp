@@ -1,0 +1,159 @@
+// Loads the built VST3 and LV2 bundles through JUCE's hosting classes, as a DAW would, and checks
+// parameters, audio at several rates, layouts and block sizes, and the state round trip.
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+
+namespace
+{
+enum class Format
+{
+    vst3,
+    lv2
+};
+
+const char* const kParameterNames[] = {"Drive",  "Tone",        "Overdrive Switch", "Zener Switch",
+                                       "Drive Model", "Auto Gain", "Bypass",  "Input Trim",
+                                       "Output Trim", "Mix",     "Highpass",  "Lowpass"};
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin(Format format, double sampleRate, int blockSize)
+{
+    juce::OwnedArray<juce::PluginDescription> types;
+    std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
+
+    if (format == Format::vst3)
+    {
+        pluginFormat = std::make_unique<juce::VST3PluginFormat>();
+        pluginFormat->findAllTypesForFile(types, VOR38_VST3_BUNDLE);
+    }
+    else
+    {
+        pluginFormat = std::make_unique<juce::LV2PluginFormat>();
+        const juce::File bundle(VOR38_LV2_BUNDLE);
+        for (const auto& uri :
+             pluginFormat->searchPathsForPlugins(juce::FileSearchPath(bundle.getParentDirectory().getFullPathName()),
+                                                 false, false))
+            if (uri.contains("vor38"))
+                pluginFormat->findAllTypesForFile(types, uri);
+    }
+
+    if (types.isEmpty())
+        return nullptr;
+
+    juce::String error;
+    auto instance = pluginFormat->createInstanceFromDescription(*types[0], sampleRate, blockSize, error);
+    EXPECT_TRUE(error.isEmpty()) << error;
+    return instance;
+}
+
+juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName(100) == name)
+            return p;
+    return nullptr;
+}
+
+const char* formatName(Format f)
+{
+    return f == Format::vst3 ? "VST3" : "LV2";
+}
+
+class RealHost : public ::testing::TestWithParam<Format>
+{
+};
+
+TEST_P(RealHost, LoadsAndExposesTheTwelveParameters)
+{
+    auto plugin = loadPlugin(GetParam(), 48000.0, 512);
+    ASSERT_NE(plugin, nullptr) << formatName(GetParam());
+    EXPECT_EQ(plugin->getName(), "VOR38");
+    for (const auto* name : kParameterNames)
+        EXPECT_NE(findParameter(*plugin, name), nullptr) << name;
+}
+
+TEST_P(RealHost, ProcessesAudioAtEveryRateLayoutAndBlockSize)
+{
+    for (const double sampleRate : {44100.0, 48000.0, 96000.0})
+        for (const int channels : {1, 2})
+            for (const int blockSize : {1, 7, 64, 512, 4096})
+            {
+                SCOPED_TRACE(juce::String(sampleRate) + " Hz, " + juce::String(channels) + " ch, block " +
+                             juce::String(blockSize));
+                auto plugin = loadPlugin(GetParam(), sampleRate, blockSize);
+                ASSERT_NE(plugin, nullptr);
+                const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+                juce::AudioProcessor::BusesLayout layout;
+                layout.inputBuses.add(set);
+                layout.outputBuses.add(set);
+                ASSERT_TRUE(plugin->setBusesLayout(layout));
+                plugin->prepareToPlay(sampleRate, blockSize);
+
+                juce::AudioBuffer<float> buffer(channels, blockSize);
+                juce::MidiBuffer midi;
+                const int totalSamples = std::max(blockSize, static_cast<int>(sampleRate / 10));
+                double phase = 0.0;
+                float peak = 0.0f;
+                for (int done = 0; done < totalSamples; done += blockSize)
+                {
+                    for (int n = 0; n < blockSize; ++n, phase += 2.0 * juce::MathConstants<double>::pi * 220.0 / sampleRate)
+                        for (int c = 0; c < channels; ++c)
+                            buffer.setSample(c, n, 0.5f * static_cast<float>(std::sin(phase)));
+                    plugin->processBlock(buffer, midi);
+                    for (int c = 0; c < channels; ++c)
+                        for (int n = 0; n < blockSize; ++n)
+                        {
+                            const auto y = buffer.getSample(c, n);
+                            ASSERT_TRUE(std::isfinite(y));
+                            peak = std::max(peak, std::abs(y));
+                        }
+                }
+                EXPECT_GT(peak, 0.01f) << "the plug-in produced silence";
+                EXPECT_LT(peak, 4.0f);
+                plugin->releaseResources();
+            }
+}
+
+TEST_P(RealHost, StateRoundTripReturnsToTheSavedValues)
+{
+    auto plugin = loadPlugin(GetParam(), 48000.0, 256);
+    ASSERT_NE(plugin, nullptr);
+    plugin->prepareToPlay(48000.0, 256);
+    juce::AudioBuffer<float> buffer(2, 256);
+    juce::MidiBuffer midi;
+    auto runBlock = [&]
+    {
+        buffer.clear();
+        plugin->processBlock(buffer, midi);
+    };
+
+    const std::pair<const char*, float> saved[] = {
+        {"Drive", 0.7f}, {"Tone", 0.3f}, {"Overdrive Switch", 1.0f}, {"Mix", 0.5f}, {"Lowpass", 0.25f}};
+    for (auto [name, value] : saved)
+        findParameter(*plugin, name)->setValueNotifyingHost(value);
+    runBlock();
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation(state);
+    ASSERT_GT(state.getSize(), 0u);
+
+    for (auto [name, value] : saved)
+        findParameter(*plugin, name)->setValueNotifyingHost(value > 0.5f ? 0.0f : 1.0f);
+    runBlock();
+
+    plugin->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    runBlock();
+    runBlock();
+
+    for (auto [name, value] : saved)
+        EXPECT_NEAR(findParameter(*plugin, name)->getValue(), value, 0.002f) << name;
+
+    juce::MemoryBlock restored;
+    plugin->getStateInformation(restored);
+    EXPECT_EQ(restored, state) << "the plug-in's own state differs from the one it was given";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RealHost, ::testing::Values(Format::vst3, Format::lv2),
+                         [](const auto& info) { return std::string(formatName(info.param)); });
+} // namespace

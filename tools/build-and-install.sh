@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The main job: builds VOR38 in Release, installs the plug-ins for the current user and processes
+# the built-in demo audio.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+tools/ci/install-deps.sh
+
+export CCACHE_BASEDIR="$root"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$(nproc)" --target VOR38_VST3 VOR38_LV2 VOR38_Standalone
+
+artefacts=build/source/VOR38_artefacts/Release
+mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$HOME/.local/bin"
+rm -rf "$HOME/.vst3/VOR38.vst3" "$HOME/.lv2/VOR38.lv2"
+cp -r "$artefacts/VST3/VOR38.vst3" "$HOME/.vst3/"
+cp -r "$artefacts/LV2/VOR38.lv2" "$HOME/.lv2/"
+install -m 755 "$artefacts/Standalone/VOR38" "$HOME/.local/bin/VOR38"
+
+echo "Installed:"
+echo "  VST3        $HOME/.vst3/VOR38.vst3"
+echo "  LV2         $HOME/.lv2/VOR38.lv2"
+echo "  Standalone  $HOME/.local/bin/VOR38"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the build, the tests, the training pipeline and the tools need.
+# Runs as root or through sudo; does nothing slow when everything is already there.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build ccache pkg-config git clang
+    juce-modules-source nlohmann-json3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev valgrind
+    libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libgl-dev
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
+    libflac-dev libvorbis-dev libogg-dev
+    lilv-utils jalv xvfb xdotool imagemagick x11-utils
+    python3 python3-numpy python3-scipy python3-torch python3-matplotlib libopenblas0-openmp
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+
+if ((${#missing[@]})); then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite with CTest.
+#   tools/run-tests.sh             the normal build (build/), every test
+#   tools/run-tests.sh --sanitize  a separate AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+tools/ci/install-deps.sh
+
+export CCACHE_BASEDIR="$root"
+build_dir=build
+config_args=(-DCMAKE_BUILD_TYPE=Release)
+if [ "${1:-}" = "--sanitize" ]; then
+    build_dir=build-asan
+    config_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOR38_SANITIZE=ON)
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+
+cmake -S . -B "$build_dir" -G Ninja "${config_args[@]}"
+cmake --build "$build_dir" -j"$(nproc)"
+
+# The editor and the standalone need an X display; give them a private one.
+if [ -z "${DISPLAY:-}" ]; then
+    export DISPLAY=:$((90 + RANDOM % 100))
+    Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+    sleep 1
+fi
+
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
