@@ -73,10 +73,16 @@ TEST_P(RealHost, LoadsAndExposesTheTwelveParameters)
         EXPECT_NE(findParameter(*plugin, name), nullptr) << name;
 }
 
+// LV2 ports are fixed in the bundle's description (stereo), so only VST3 can be switched to mono.
+std::vector<int> channelCountsFor(Format format)
+{
+    return format == Format::vst3 ? std::vector<int>{1, 2} : std::vector<int>{2};
+}
+
 TEST_P(RealHost, ProcessesAudioAtEveryRateLayoutAndBlockSize)
 {
     for (const double sampleRate : {44100.0, 48000.0, 96000.0})
-        for (const int channels : {1, 2})
+        for (const int channels : channelCountsFor(GetParam()))
             for (const int blockSize : {1, 7, 64, 512, 4096})
             {
                 SCOPED_TRACE(juce::String(sampleRate) + " Hz, " + juce::String(channels) + " ch, block " +

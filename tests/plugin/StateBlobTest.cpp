@@ -89,8 +89,9 @@ TEST(StateBlob, XmlIsOneLineWithSortedParamChildren)
         EXPECT_EQ(child->getAttributeName(1), "value");
         EXPECT_EQ(child->getStringAttribute("id"), kSortedIds[i]);
     }
-    EXPECT_EQ(xml->getChildElement(0)->getStringAttribute("value"), "1");
-    EXPECT_EQ(xml->getChildElement(6)->getStringAttribute("value"), "20000");
+    // Real (not normalised) values, printed however the framework prints a double.
+    EXPECT_EQ(xml->getChildElement(0)->getDoubleAttribute("value"), 1.0);
+    EXPECT_EQ(xml->getChildElement(6)->getDoubleAttribute("value"), 20000.0);
 }
 
 TEST(StateBlob, RoundTripRestoresEveryParameter)
