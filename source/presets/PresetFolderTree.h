@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+// One folder of a preset library as read from disk: the preset files directly inside it and its
+// sub-folders, each list sorted by name case-insensitively (juce::String::compareIgnoreCase).
+//
+// Links are followed only while their target stays inside the library root, and each real folder is
+// read once, so a link back to an ancestor cannot make a walk endless and no walk (nor the delete
+// command that works on its results) reaches outside the library.
+struct PresetFolderTree
+{
+    juce::File folder;
+    juce::Array<juce::File> presets;
+    std::vector<PresetFolderTree> subfolders;
+
+    // Reads the whole tree below root, every level. A missing or unreadable root gives an empty tree.
+    static PresetFolderTree read(const juce::File& root, const juce::String& extension);
+
+    // True when location, with every link resolved, lies strictly below root (with its links resolved).
+    static bool liesInside(const juce::File& root, const juce::File& location);
+
+    // Library order: this folder's presets, then each sub-folder's library order, depth first.
+    void appendInLibraryOrder(juce::Array<juce::File>& output) const;
+    int countPresets() const;
+};
