@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/LinearRamp.h"
+#include "core/SpinLock.h"
+#include "core/TptSvf.h"
+#include "drive/RT_LSTM.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+
+// The saturation stage: drive gain, DC blocking, one neural model instance per channel, the
+// model's make-up gain, DC blocking again, and click-free model switching (fade-out over a few
+// blocks, one silent block in which the new model is reset and warmed up, fade-in).
+// About 650 kB (eight models by value): hold it by value in a heap object, never create it on the
+// audio thread. processBlock accepts any block length and allocates nothing.
+class DriveDSP
+{
+public:
+    static constexpr int numModels = 4;
+    // Linear output gains per model index: overdrive models 0 and 2, clean models 1 and 3.
+    static constexpr std::array<float, numModels> modelMakeupGains{2.37f, 2.6f, 2.37f, 2.6f};
+    static constexpr int warmupLength = 128;
+    static constexpr int warmupPasses = 5;
+    static constexpr int blendLength = 512;
+    // The block's step in the switch sequence: 12..7 fade out, 6 swaps, 5..1 fade in.
+    static constexpr int swapStep = 6;
+
+    DriveDSP();
+
+    // Loads one model file into the left and the right instance of that model index.
+    void loadModel(int index, const void* json, std::size_t size);
+    // After loading: model 0 current and pending, no transition, engine active.
+    void selectInitialModel();
+
+    void prepare(double sampleRate, int maxBlockSize);
+    void release();
+
+    // Starts a switch to another model (nothing happens for the index already selected).
+    void requestModel(int index);
+    // 0..1; the drive ramp's target and the conditioning value of conditioned models.
+    void setDrive(float newDrive);
+
+    void processBlock(float* const* channels, int numChannels, int numSamples);
+
+    // Resets a pair of models and runs five passes of a quiet 100 Hz tone through them.
+    void prewarmModel(RT_LSTM& left, RT_LSTM& right, float driveValue);
+
+    void setTransitionStep(int step) { transitionStep.store(step); }
+    int getTransitionStep() const { return transitionStep.load(); }
+    int getModelIndex() const { return modelIndex; }
+    // Index of the model instances now processing audio, -1 before selectInitialModel().
+    int getCurrentModelIndex() const;
+    bool isActive() const { return active.load(); }
+    bool isConditioned() const { return conditioned.load(); }
+    bool isBlendActive() const { return blendActive.load(); }
+    int getLastChannelCount() const { return lastChannelCount.load(); }
+    float getDrive() const { return drive; }
+    double getSampleRate() const { return sampleRate; }
+
+    RT_LSTM& getLeftModel(int index) { return leftModels[static_cast<std::size_t>(index)]; }
+    RT_LSTM& getRightModel(int index) { return rightModels[static_cast<std::size_t>(index)]; }
+    // Chooses the SIMD kernels of all eight model instances.
+    void setSimdPath(vor38::SimdPath path);
+
+private:
+    void applyDriveGain(float* const* channels, int numChannels, int numSamples);
+    void applyMakeupGain(float* const* channels, int numChannels, int numSamples);
+    void runDcBlockers(std::array<vor38::TptSvf, 2>& first, std::array<vor38::TptSvf, 2>& second,
+                       float* const* channels, int numChannels, int numSamples);
+    void runModels(float* const* channels, int numChannels, int numSamples);
+    void recoverFromNonFinite(float* const* channels, int numChannels, int numSamples);
+    void runTransition(float* const* channels, int numChannels, int numSamples);
+    void advanceBlend(int numSamples);
+    void performStep(int step, float* const* channels, int numChannels, int numSamples);
+    void swapModels(float* const* channels, int numChannels, int numSamples);
+    void measureOffset(float* const* channels, int numChannels, int numSamples);
+    void addOffset(float* const* channels, int numChannels, int numSamples);
+    void clearDcBlockers();
+    void fillWarmupTone();
+
+    static void runPair(RT_LSTM& left, RT_LSTM& right, float* leftSamples, float* rightSamples,
+                        int numSamples, float conditioning);
+
+    std::atomic<int> transitionStep{0};
+    std::atomic<bool> active{false};
+    std::atomic<bool> conditioned{false};
+    float drive = 1.0f;
+    vor38::LinearRamp driveRamp;
+    vor38::LinearRamp makeupRamp;
+    double sampleRate = 44100.0;
+    int modelIndex = 0;
+    std::atomic<int> lastChannelCount{2};
+
+    std::array<RT_LSTM, numModels> leftModels;
+    std::array<RT_LSTM, numModels> rightModels;
+    RT_LSTM* currentLeft = nullptr;
+    RT_LSTM* currentRight = nullptr;
+    RT_LSTM* pendingLeft = nullptr;
+    RT_LSTM* pendingRight = nullptr;
+
+    std::atomic<bool> blendActive{false};
+    std::atomic<int> blendPosition{0};
+    vor38::SpinLock lock;
+
+    std::array<vor38::TptSvf, 2> preDc1, preDc2, postDc1, postDc2;
+    vor38::LinearRamp offsetRamp;
+
+    std::array<float, warmupLength> warmupTone{};
+};
