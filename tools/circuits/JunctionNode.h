@@ -18,7 +18,7 @@ struct NewtonStats
 // a current i(t):  C dV/dt = i - V / R - I(V).
 // The trapezoidal rule (V_n - V_n-1) = T / 2C (f_n + f_n-1) turns each step into the scalar equation
 //   (1 + b) V + a I(V) = c,   a = T / 2C,  b = a / R,  c = V_n-1 + a (i_n + f_n-1),
-// whose left side increases with V, so its root lies between 0 and c / (1 + b) and the bracketed
+// whose left side increases with V, so its root lies between 0 and c / (1 + b), and the bracketed
 // Newton iteration always finds it. This is the form Yeh, Abel and Smith solve for the diode clipper
 // (DAFx 2007); here it serves the op-amp feedback clipper and the shunt zener clipper alike.
 template <typename Junction> class JunctionNode
@@ -40,8 +40,10 @@ public:
         const auto g = [&](double v) {
             return std::pair{(1.0 + b) * v + a * junction.current(v) - c, 1.0 + b + a * junction.slope(v)};
         };
-        const auto result =
-            solveBracketed(g, std::min(0.0, linearRoot), std::max(0.0, linearRoot), volts, toleranceVolts);
+        // The bracket is widened by the tolerance so that a root on its edge (exactly linearRoot when
+        // the junction does not conduct) is reached by a Newton step, not by bisection.
+        const auto result = solveBracketed(g, std::min(0.0, linearRoot) - toleranceVolts,
+                                           std::max(0.0, linearRoot) + toleranceVolts, volts, toleranceVolts);
         stats.worstIterations = std::max(stats.worstIterations, result.iterations);
         stats.failures += result.converged ? 0 : 1;
         volts = result.root;
