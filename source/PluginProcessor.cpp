@@ -221,6 +221,8 @@ void QuarvelAudioProcessor::processChunk(juce::dsp::AudioBlock<float> block)
     const int numSamples = static_cast<int>(block.getNumSamples());
     const float mix = mixParam->get() / 100.0f;
 
+    silenceNonFiniteSamples(block);
+
     inputTrimRamp.setTargetValue(juce::Decibels::decibelsToGain(inputTrimParam->get(), -1000.0f));
     outputTrimRamp.setTargetValue(juce::Decibels::decibelsToGain(outputTrimParam->get(), -1000.0f));
     mixRamp.setTargetValue(mix);
@@ -267,6 +269,19 @@ void QuarvelAudioProcessor::processChunk(juce::dsp::AudioBlock<float> block)
         mixWithDry(block);
     applyGainRamp(outputTrimRamp, block);
     updateMeter(block);
+}
+
+void QuarvelAudioProcessor::silenceNonFiniteSamples(juce::dsp::AudioBlock<float>& block) noexcept
+{
+    // A NaN or infinity from the host would stay for good in every recursive stage (filters, level
+    // followers, the networks' state); such samples are taken as silence instead.
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        float* samples = block.getChannelPointer(channel);
+        for (size_t n = 0; n < block.getNumSamples(); ++n)
+            if (!std::isfinite(samples[n]))
+                samples[n] = 0.0f;
+    }
 }
 
 void QuarvelAudioProcessor::applyGainRamp(vor38::LinearRamp& ramp, juce::dsp::AudioBlock<float>& block)

@@ -109,6 +109,7 @@ private:
     void loadEmbeddedModels();
     void lookUpParameterHandles();
     void processChunk(juce::dsp::AudioBlock<float> block);
+    static void silenceNonFiniteSamples(juce::dsp::AudioBlock<float>& block) noexcept;
     void applyGainRamp(vor38::LinearRamp& ramp, juce::dsp::AudioBlock<float>& block);
     void updateControls();
     void runFilters(juce::dsp::AudioBlock<float>& block);

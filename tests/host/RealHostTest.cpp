@@ -13,9 +13,9 @@ enum class Format
     lv2
 };
 
-const char* const kParameterNames[] = {"Drive",  "Tone",        "Overdrive Switch", "Zener Switch",
-                                       "Drive Model", "Auto Gain", "Bypass",  "Input Trim",
-                                       "Output Trim", "Mix",     "Highpass",  "Lowpass"};
+const char* const kParameterNames[] = {"Drive",       "Tone",      "Overdrive Switch", "Zener Switch",
+                                       "Drive Model", "Auto Gain", "Bypass",           "Input Trim",
+                                       "Output Trim", "Mix",       "Highpass",         "Lowpass"};
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin(Format format, double sampleRate, int blockSize)
 {
@@ -31,9 +31,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin(Format format, double samp
     {
         pluginFormat = std::make_unique<juce::LV2PluginFormat>();
         const juce::File bundle(VOR38_LV2_BUNDLE);
-        for (const auto& uri :
-             pluginFormat->searchPathsForPlugins(juce::FileSearchPath(bundle.getParentDirectory().getFullPathName()),
-                                                 false, false))
+        for (const auto& uri : pluginFormat->searchPathsForPlugins(
+                 juce::FileSearchPath(bundle.getParentDirectory().getFullPathName()), false, false))
             if (uri.contains("vor38"))
                 pluginFormat->findAllTypesForFile(types, uri);
     }
@@ -89,7 +88,8 @@ TEST_P(RealHost, ProcessesAudioAtEveryRateLayoutAndBlockSize)
                              juce::String(blockSize));
                 auto plugin = loadPlugin(GetParam(), sampleRate, blockSize);
                 ASSERT_NE(plugin, nullptr);
-                const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+                const auto set =
+                    channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
                 juce::AudioProcessor::BusesLayout layout;
                 layout.inputBuses.add(set);
                 layout.outputBuses.add(set);
@@ -103,7 +103,8 @@ TEST_P(RealHost, ProcessesAudioAtEveryRateLayoutAndBlockSize)
                 float peak = 0.0f;
                 for (int done = 0; done < totalSamples; done += blockSize)
                 {
-                    for (int n = 0; n < blockSize; ++n, phase += 2.0 * juce::MathConstants<double>::pi * 220.0 / sampleRate)
+                    for (int n = 0; n < blockSize;
+                         ++n, phase += 2.0 * juce::MathConstants<double>::pi * 220.0 / sampleRate)
                         for (int c = 0; c < channels; ++c)
                             buffer.setSample(c, n, 0.5f * static_cast<float>(std::sin(phase)));
                     plugin->processBlock(buffer, midi);

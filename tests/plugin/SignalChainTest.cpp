@@ -74,8 +74,8 @@ TEST(SignalChain, MixZeroIsTheTrimmedDrySignalAlignedWithTheWetPath)
     const auto output = h.run(stereo(input), kBlock);
 
     // Reference: the same oversampler type, alone, on the trimmed input.
-    juce::dsp::Oversampling<float> aligner(1, 1, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true,
-                                           false);
+    juce::dsp::Oversampling<float> aligner(1, 1, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
+                                           true, false);
     aligner.initProcessing(kBlock);
     const float inGain = juce::Decibels::decibelsToGain(6.0f);
     const float outGain = juce::Decibels::decibelsToGain(-3.0f);
@@ -138,10 +138,10 @@ TEST_P(TrimRamps, JumpRampsOverTwentyMilliseconds)
 }
 
 INSTANTIATE_TEST_SUITE_P(InputAndOutputTrim, TrimRamps,
-                         ::testing::Values(TrimRampCase{"inputTrim", 96000.0}, TrimRampCase{"outputTrim", 96000.0},
+                         ::testing::Values(TrimRampCase{"inputTrim", 96000.0},
+                                           TrimRampCase{"outputTrim", 96000.0},
                                            TrimRampCase{"outputTrim", 48000.0}),
-                         [](const auto& info)
-                         {
+                         [](const auto& info) {
                              return std::string(info.param.parameter) +
                                     std::to_string(int(info.param.sampleRate));
                          });
@@ -210,12 +210,13 @@ TEST_P(IgnoredAndHeardChanges, ChangeIsHeardOnlyBeyondItsThreshold)
 
 INSTANTIATE_TEST_SUITE_P(
     Thresholds, IgnoredAndHeardChanges,
-    ::testing::Values(ChangeCase{"tone by 0.01 (t by 0.001)", "tone", 5.0f, 5.01f, false},
-                      ChangeCase{"tone by 0.2 (t by 0.02)", "tone", 5.0f, 5.2f, true},
-                      ChangeCase{"high-pass 20 to 21 Hz stays off", "highpassFreq", 20.0f, 21.0f, false},
-                      ChangeCase{"high-pass 20 to 22 Hz switches in", "highpassFreq", 20.0f, 22.0f, true},
-                      ChangeCase{"low-pass 20000 to 19900 Hz stays off", "lowpassFreq", 20000.0f, 19900.0f, false},
-                      ChangeCase{"low-pass 20000 to 19899 Hz switches in", "lowpassFreq", 20000.0f, 19899.0f, true}),
+    ::testing::Values(
+        ChangeCase{"tone by 0.01 (t by 0.001)", "tone", 5.0f, 5.01f, false},
+        ChangeCase{"tone by 0.2 (t by 0.02)", "tone", 5.0f, 5.2f, true},
+        ChangeCase{"high-pass 20 to 21 Hz stays off", "highpassFreq", 20.0f, 21.0f, false},
+        ChangeCase{"high-pass 20 to 22 Hz switches in", "highpassFreq", 20.0f, 22.0f, true},
+        ChangeCase{"low-pass 20000 to 19900 Hz stays off", "lowpassFreq", 20000.0f, 19900.0f, false},
+        ChangeCase{"low-pass 20000 to 19899 Hz switches in", "lowpassFreq", 20000.0f, 19899.0f, true}),
     [](const auto& info)
     {
         std::string name = info.param.name;

@@ -51,8 +51,9 @@ void restore(QuarvelAudioProcessor& processor, const juce::MemoryBlock& block)
     processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
 }
 
-const char* const kSortedIds[] = {"autoGain", "bypass",    "drive",      "driveModel",      "highpassFreq", "inputTrim",
-                                  "lowpassFreq", "mix", "outputTrim", "overdriveSwitch", "tone",         "zenerSwitch"};
+const char* const kSortedIds[] = {"autoGain",     "bypass",          "drive",       "driveModel",
+                                  "highpassFreq", "inputTrim",       "lowpassFreq", "mix",
+                                  "outputTrim",   "overdriveSwitch", "tone",        "zenerSwitch"};
 } // namespace
 
 TEST(StateBlob, HasMagicLengthAndTrailingZero)
@@ -98,9 +99,9 @@ TEST(StateBlob, RoundTripRestoresEveryParameter)
 {
     QuarvelAudioProcessor processor;
     const std::pair<const char*, float> saved[] = {
-        {"drive", 0.734f},        {"tone", -3.5f},      {"overdriveSwitch", 1.0f}, {"zenerSwitch", 1.0f},
-        {"autoGain", 0.0f},       {"bypass", 1.0f},     {"inputTrim", 4.2f},       {"outputTrim", -7.5f},
-        {"mix", 42.5f},           {"highpassFreq", 120}, {"lowpassFreq", 9000}};
+        {"drive", 0.734f},  {"tone", -3.5f},       {"overdriveSwitch", 1.0f}, {"zenerSwitch", 1.0f},
+        {"autoGain", 0.0f}, {"bypass", 1.0f},      {"inputTrim", 4.2f},       {"outputTrim", -7.5f},
+        {"mix", 42.5f},     {"highpassFreq", 120}, {"lowpassFreq", 9000}};
     for (auto [id, value] : saved)
         setReal(processor, id, value);
     const auto blob = stateOf(processor);
