@@ -22,13 +22,14 @@ using vor38::LstmState;
 using vor38::lstmUnits;
 using vor38::LstmWeights;
 
-// 2^f on [-0.5, 0.5]: interpolant at the Chebyshev nodes, relative error 1.6e-7.
-constexpr float exp2C0 = 1.00000012f;
+// 2^f on [-0.5, 0.5] as 1 + f q(f), q interpolating (2^f - 1) / f at the Chebyshev nodes: relative
+// error 2.0e-7, and exactly 1 at f = 0, so a zero pre-activation gives exactly 1/2 (tanh exactly 0).
+constexpr float exp2C0 = 1.0f;
 constexpr float exp2C1 = 0.693147182f;
-constexpr float exp2C2 = 0.240221068f;
-constexpr float exp2C3 = 0.0555035695f;
-constexpr float exp2C4 = 0.00967603177f;
-constexpr float exp2C5 = 0.00133908633f;
+constexpr float exp2C2 = 0.240223497f;
+constexpr float exp2C3 = 0.0555038117f;
+constexpr float exp2C4 = 0.00966636837f;
+constexpr float exp2C5 = 0.00133813021f;
 
 // Bound on |a|: keeps 2^a far from overflow and its reciprocal far from denormals. A NaN becomes
 // +bound (the min/max instructions return their second operand then), i.e. a closed gate.

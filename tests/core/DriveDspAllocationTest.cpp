@@ -1,0 +1,125 @@
+// Proves that the engine's audio-thread work allocates nothing: this test program replaces the
+// global allocation functions with counting ones.
+#include "DriveEngineFixture.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <new>
+
+namespace
+{
+
+std::atomic<long> allocations{0};
+
+void* countedAllocation(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return countedAllocation(size);
+}
+void* operator new[](std::size_t size)
+{
+    return countedAllocation(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const auto a = static_cast<std::size_t>(alignment);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return operator new(size, alignment);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+using namespace vor38::test;
+
+TEST(DriveEngineAllocations, CountingWorks)
+{
+    const long before = allocations.load();
+    auto* p = new int(3);
+    delete p;
+    EXPECT_EQ(allocations.load() - before, 1);
+}
+
+TEST(DriveEngineAllocations, ProcessingSwitchingAndPrewarmAllocateNothing)
+{
+    const auto plain = modelText(randomTorchModel(1, 1, 0.3));
+    const auto conditioned = modelText(randomTorchModel(2, 2, 0.3));
+    auto engine = makeEngine(plain, 512);
+    engine->loadModel(3, conditioned.data(), conditioned.size());
+
+    // Blocks of every kind: announced, longer than announced (2x oversampling, odd hosts), tiny,
+    // empty; stereo, mono and more channels.
+    Block stereo(2, 512), stereoLong(2, 4096), mono(1, 333), surround(4, 128), tiny(2, 1), empty(2, 0);
+    long position = 0;
+    for (auto* b : {&stereo, &stereoLong, &mono, &surround, &tiny})
+        fillSine(*b, position);
+
+    const long before = allocations.load();
+    for (int model : {1, 3, 0, 2, 3})
+    {
+        engine->requestModel(model);
+        engine->setDrive(0.2f * static_cast<float>(model + 1));
+        for (int b = 0; b < 14; ++b)
+        {
+            Block* block = b % 5 == 0 ? &stereoLong : b % 5 == 1 ? &mono : b % 5 == 2 ? &surround : &stereo;
+            engine->processBlock(block->data(), block->numChannels(), block->numSamples());
+        }
+        engine->processBlock(tiny.data(), 2, 1);
+        engine->processBlock(empty.data(), 2, 0);
+    }
+    engine->prewarmModel(engine->getLeftModel(3), engine->getRightModel(3), 0.7f);
+    engine->prewarmModel(engine->getLeftModel(1), engine->getRightModel(3), 0.7f);
+    stereo.channels[1][7] = NAN;
+    engine->processBlock(stereo.data(), 2, 512);
+    engine->release();
+    engine->processBlock(stereo.data(), 2, 512);
+    const long during = allocations.load() - before;
+
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(engine->getCurrentModelIndex(), 3) << "the switches above must really have run";
+}

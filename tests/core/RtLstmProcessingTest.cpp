@@ -1,0 +1,201 @@
+#include "TestModels.h"
+#include "drive/RT_LSTM.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using vor38::SimdPath;
+using vor38::test::modelText;
+using vor38::test::randomTorchModel;
+using vor38::test::ReferenceLstm;
+using vor38::test::TorchModel;
+
+namespace
+{
+
+std::unique_ptr<RT_LSTM> loaded(const TorchModel& m, SimdPath path)
+{
+    auto model = std::make_unique<RT_LSTM>();
+    const auto text = modelText(m);
+    model->load_json(text.data(), text.size());
+    model->setSimdPath(path);
+    return model;
+}
+
+std::vector<SimdPath> availablePaths()
+{
+    std::vector<SimdPath> paths{SimdPath::baseline};
+    if (vor38::cpuHasAvx2Fma())
+        paths.push_back(SimdPath::avx2);
+    return paths;
+}
+
+// Audio-like input: a slowly swept sine plus noise, peaks near 1.
+std::vector<float> testInput(std::size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> noise(-0.2f, 0.2f);
+    std::vector<float> x(n);
+    double phase = 0.0;
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        phase +=
+            2.0 * 3.14159265358979 * (50.0 + 2000.0 * static_cast<double>(k % 48000) / 48000.0) / 48000.0;
+        x[k] = static_cast<float>(0.8 * std::sin(phase)) + noise(rng);
+    }
+    return x;
+}
+
+// 1,000,000 samples for the full accuracy figure: VOR38_ACCURACY_SAMPLES=1000000.
+std::size_t accuracySamples()
+{
+    const char* env = std::getenv("VOR38_ACCURACY_SAMPLES");
+    return env != nullptr ? static_cast<std::size_t>(std::atol(env)) : 50000;
+}
+
+class RtLstmPaths : public ::testing::TestWithParam<SimdPath>
+{
+};
+
+std::string pathName(const ::testing::TestParamInfo<SimdPath>& info)
+{
+    return vor38::simdPathName(info.param);
+}
+
+} // namespace
+
+// The fast kernels (approximate activations, single precision) against a double-precision
+// reference of PyTorch's equations, mono and stereo.
+TEST_P(RtLstmPaths, MatchesDoublePrecisionReferenceWithin1e5)
+{
+    const auto torch = randomTorchModel(1, 42);
+    auto left = loaded(torch, GetParam());
+    auto right = loaded(torch, GetParam());
+    auto mono = loaded(torch, GetParam());
+    ReferenceLstm reference(torch);
+
+    const std::size_t n = accuracySamples();
+    const auto input = testInput(n, 1);
+    std::vector<float> l = input, r = input, m = input;
+    constexpr int block = 512;
+    for (std::size_t start = 0; start < n; start += block)
+    {
+        const int count = static_cast<int>(std::min<std::size_t>(block, n - start));
+        RT_LSTM::processStereo(*left, *right, l.data() + start, r.data() + start, count);
+        mono->process(m.data() + start, count);
+    }
+
+    double maxError = 0.0;
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        const double expected = reference.step(input[k]);
+        maxError = std::max({maxError, std::abs(l[k] - expected), std::abs(m[k] - expected)});
+        ASSERT_EQ(l[k], r[k]) << "stereo channels with the same input differ at " << k;
+    }
+    RecordProperty("maxAbsError", std::to_string(maxError));
+    std::printf("%s: max |error| over %zu samples: %.3g\n", vor38::simdPathName(GetParam()), n, maxError);
+    EXPECT_LT(maxError, 1e-5);
+}
+
+TEST_P(RtLstmPaths, SampleBySampleEqualsBlockProcessing)
+{
+    const auto torch = randomTorchModel(1, 43);
+    auto perSample = loaded(torch, GetParam());
+    auto perBlock = loaded(torch, GetParam());
+    auto input = testInput(300, 2);
+    std::vector<float> block = input;
+    perBlock->process(block.data(), static_cast<int>(block.size()));
+    for (std::size_t k = 0; k < input.size(); ++k)
+        ASSERT_EQ(perSample->process(input[k]), block[k]) << k;
+}
+
+TEST_P(RtLstmPaths, StereoWithDifferentNetworksRunsEachOnItsOwn)
+{
+    const auto a = randomTorchModel(1, 44), b = randomTorchModel(1, 45);
+    auto left = loaded(a, GetParam()), right = loaded(b, GetParam());
+    auto soloLeft = loaded(a, GetParam()), soloRight = loaded(b, GetParam());
+    auto l = testInput(200, 3), r = testInput(200, 4);
+    auto sl = l, sr = r;
+    RT_LSTM::processStereo(*left, *right, l.data(), r.data(), 200);
+    soloLeft->process(sl.data(), 200);
+    soloRight->process(sr.data(), 200);
+    EXPECT_EQ(l, sl);
+    EXPECT_EQ(r, sr);
+}
+
+TEST_P(RtLstmPaths, ConditioningRampsFromTheLastValueToTheNewOne)
+{
+    const auto torch = randomTorchModel(2, 46, 0.5);
+    auto model = loaded(torch, GetParam());
+    auto stereoLeft = loaded(torch, GetParam());
+    auto stereoRight = loaded(torch, GetParam());
+    ReferenceLstm reference(torch);
+    ReferenceLstm unramped(torch);
+
+    const std::vector<float> input{0.1f, -0.3f, 0.5f, 0.2f, -0.1f, 0.4f, -0.6f, 0.3f};
+    // Last value 0, new value 1: the first block uses 0.25, 0.5, 0.75, 1.0; the second 1.0 throughout.
+    const double expectedConditioning[] = {0.25, 0.5, 0.75, 1.0, 1.0, 1.0, 1.0, 1.0};
+
+    std::vector<float> mono = input, l = input, r = input;
+    for (int b = 0; b < 2; ++b)
+    {
+        model->processConditioned(mono.data() + 4 * b, 4, 1.0f);
+        RT_LSTM::processStereoConditioned(*stereoLeft, *stereoRight, l.data() + 4 * b, r.data() + 4 * b, 4,
+                                          1.0f);
+    }
+
+    double unrampedDifference = 0.0;
+    for (std::size_t k = 0; k < input.size(); ++k)
+    {
+        const double expected = reference.step({input[k], expectedConditioning[k]});
+        EXPECT_NEAR(mono[k], expected, 1e-6) << k;
+        EXPECT_NEAR(l[k], expected, 1e-6) << k;
+        EXPECT_EQ(l[k], r[k]) << k;
+        unrampedDifference =
+            std::max(unrampedDifference, std::abs(unramped.step({input[k], 1.0}) - expected));
+    }
+    EXPECT_GT(unrampedDifference, 1e-4)
+        << "the conditioning input must matter for this check to mean anything";
+    EXPECT_EQ(model->getLastConditioning(), 1.0f);
+}
+
+TEST_P(RtLstmPaths, ResetClearsTheStateOfTheRunningNetwork)
+{
+    const auto torch = randomTorchModel(1, 47);
+    auto used = loaded(torch, GetParam());
+    auto fresh = loaded(torch, GetParam());
+    auto warm = testInput(100, 5);
+    used->process(warm.data(), 100);
+    used->reset();
+    for (const float x : {0.3f, -0.2f, 0.9f})
+        EXPECT_EQ(used->process(x), fresh->process(x));
+}
+
+TEST_P(RtLstmPaths, NonFiniteInputLeavesTheStateFinite)
+{
+    auto model = loaded(randomTorchModel(1, 48), GetParam());
+    std::vector<float> x{0.5f, NAN, INFINITY, -INFINITY, 0.25f};
+    model->process(x.data(), static_cast<int>(x.size()));
+    for (const float h : model->oneInputNetwork().state.h)
+        EXPECT_TRUE(std::isfinite(h));
+    for (const float c : model->oneInputNetwork().state.c)
+        EXPECT_TRUE(std::isfinite(c));
+    EXPECT_TRUE(std::isfinite(model->process(0.1f)));
+}
+
+INSTANTIATE_TEST_SUITE_P(SimdPaths, RtLstmPaths, ::testing::ValuesIn(availablePaths()), pathName);
+
+TEST(SimdDispatch, EnvironmentForcesTheBaselinePath)
+{
+    setenv("VOR38_SIMD", "baseline", 1);
+    EXPECT_EQ(vor38::defaultSimdPath(), SimdPath::baseline);
+    EXPECT_EQ(RT_LSTM().getSimdPath(), SimdPath::baseline);
+    unsetenv("VOR38_SIMD");
+    EXPECT_EQ(vor38::defaultSimdPath(), vor38::cpuHasAvx2Fma() ? SimdPath::avx2 : SimdPath::baseline);
+}
