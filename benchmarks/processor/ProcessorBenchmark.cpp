@@ -1,0 +1,155 @@
+// The whole processBlock at default settings, stereo, 512-sample blocks, and its main stages alone,
+// on both SIMD paths. Figures are per block; items per second are sample frames per second, so
+// "x real time" is items_per_second / sample rate.
+#include "PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int kBlock = 512;
+
+vor38::SimdPath pathOf(const benchmark::State& state)
+{
+    return state.range(1) == 0 ? vor38::SimdPath::baseline : vor38::SimdPath::avx2;
+}
+
+void fillGuitarLike(juce::AudioBuffer<float>& buffer, int blockIndex)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+        {
+            const float t = float(blockIndex * buffer.getNumSamples() + n);
+            buffer.setSample(c, n, 0.3f * std::sin(0.0287f * t) + 0.1f * std::sin(0.1313f * t));
+        }
+}
+
+void setLabel(benchmark::State& state, double sampleRate)
+{
+    state.SetLabel(std::string(vor38::simdPathName(pathOf(state))) + " @" + std::to_string(int(sampleRate)) +
+                   " Hz");
+    state.SetItemsProcessed(int64_t(state.iterations()) * kBlock);
+}
+
+void WholeProcessBlock(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const double sampleRate = double(state.range(0));
+    auto processor = std::make_unique<QuarvelAudioProcessor>();
+    processor->driveEngine.setSimdPath(pathOf(state));
+    processor->prepareToPlay(sampleRate, kBlock);
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    juce::MidiBuffer midi;
+    int block = 0;
+    for (int i = 0; i < 32; ++i) // past the start-up model switch
+    {
+        fillGuitarLike(buffer, block++);
+        processor->processBlock(buffer, midi);
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        fillGuitarLike(buffer, block++);
+        state.ResumeTiming();
+        processor->processBlock(buffer, midi);
+        benchmark::DoNotOptimize(buffer.getReadPointer(0));
+    }
+    setLabel(state, sampleRate);
+}
+
+// The network stage alone: the drive engine on a block of the rate it runs at (2x at 48 kHz).
+void DriveEngineOnly(benchmark::State& state)
+{
+    const double sampleRate = double(state.range(0));
+    const int factor = sampleRate <= 48000.0 ? 2 : 1;
+    const juce::ScopedJuceInitialiser_GUI juce;
+    auto processor = std::make_unique<QuarvelAudioProcessor>();
+    auto& engine = processor->driveEngine;
+    engine.setSimdPath(pathOf(state));
+    engine.prepare(sampleRate, kBlock);
+    engine.requestModel(1);
+    juce::AudioBuffer<float> buffer(2, kBlock * factor);
+    int block = 0;
+    for (int i = 0; i < 32; ++i)
+    {
+        fillGuitarLike(buffer, block++);
+        engine.processBlock(buffer.getArrayOfWritePointers(), 2, kBlock * factor);
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        fillGuitarLike(buffer, block++);
+        state.ResumeTiming();
+        engine.processBlock(buffer.getArrayOfWritePointers(), 2, kBlock * factor);
+    }
+    setLabel(state, sampleRate);
+}
+
+// The 2x oversampler's round trip alone (the processor runs it once, and once more for the dry
+// path when the mix is below 100 %).
+void OversamplingRoundTrip(benchmark::State& state)
+{
+    juce::dsp::Oversampling<float> oversampler(
+        2, 1, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, false);
+    oversampler.initProcessing(kBlock);
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    int block = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        fillGuitarLike(buffer, block++);
+        state.ResumeTiming();
+        juce::dsp::AudioBlock<float> audio(buffer);
+        oversampler.processSamplesUp(audio);
+        oversampler.processSamplesDown(audio);
+    }
+    setLabel(state, 48000.0);
+}
+
+// Tilt EQ plus both filters switched in, stereo.
+void ToneAndFilters(benchmark::State& state)
+{
+    vor38::TiltEq tilt;
+    tilt.prepare(48000.0);
+    tilt.setPosition(0.5f);
+    std::array<vor38::TptSvf, 4> filters;
+    for (size_t i = 0; i < filters.size(); ++i)
+    {
+        filters[i].setType(i < 2 ? vor38::TptSvf::Type::highpass : vor38::TptSvf::Type::lowpass);
+        filters[i].setCutoffFrequency(i < 2 ? 80.0f : 12000.0f);
+        filters[i].prepare(48000.0);
+    }
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    int block = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        fillGuitarLike(buffer, block++);
+        state.ResumeTiming();
+        tilt.process(buffer.getArrayOfWritePointers(), 2, kBlock);
+        for (int c = 0; c < 2; ++c)
+        {
+            float* x = buffer.getWritePointer(c);
+            for (int n = 0; n < kBlock; ++n)
+                x[n] = filters[size_t(2 + c)].processSample(filters[size_t(c)].processSample(x[n]));
+        }
+    }
+    setLabel(state, 48000.0);
+}
+
+void ratesAndPaths(benchmark::internal::Benchmark* b)
+{
+    for (const int path : {1, 0})
+        for (const int rate : {44100, 48000, 96000})
+            b->Args({rate, path});
+}
+} // namespace
+
+BENCHMARK(WholeProcessBlock)->Apply(ratesAndPaths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DriveEngineOnly)->Apply(ratesAndPaths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OversamplingRoundTrip)->Args({48000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(ToneAndFilters)->Args({48000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
