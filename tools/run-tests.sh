@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite with CTest.
 #   tools/run-tests.sh             the normal build (build/), every test
-#   tools/run-tests.sh --sanitize  a separate AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/)
+#   tools/run-tests.sh --sanitize  every test again under AddressSanitizer + UBSan (build-asan/)
+#   tools/run-tests.sh --tsan      the concurrency tests under ThreadSanitizer (build-tsan/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -11,15 +12,31 @@ tools/ci/install-deps.sh
 export CCACHE_BASEDIR="$root"
 build_dir=build
 config_args=(-DCMAKE_BUILD_TYPE=Release)
-if [ "${1:-}" = "--sanitize" ]; then
+targets=(all)
+ctest_args=()
+case "${1:-}" in
+"") ;;
+--sanitize)
     build_dir=build-asan
-    config_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOR38_SANITIZE=ON)
+    config_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOR38_SANITIZE=address)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-fi
+    ;;
+--tsan)
+    build_dir=build-tsan
+    config_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOR38_SANITIZE=thread)
+    targets=(vor38_concurrency_tests)
+    ctest_args=(-R '^Concurrency\.')
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    ;;
+*)
+    echo "usage: $0 [--sanitize|--tsan]" >&2
+    exit 2
+    ;;
+esac
 
 cmake -S . -B "$build_dir" -G Ninja "${config_args[@]}"
-cmake --build "$build_dir" -j"$(nproc)"
+cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}"
 
 # The editor and the standalone need an X display; give them a private one.
 if [ -z "${DISPLAY:-}" ]; then
@@ -30,4 +47,4 @@ if [ -z "${DISPLAY:-}" ]; then
     sleep 1
 fi
 
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" "${ctest_args[@]}"
