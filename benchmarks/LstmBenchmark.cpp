@@ -1,0 +1,97 @@
+// Inference cost of one LSTM-40 + dense step with the skip connection, per channel-sample, on both
+// SIMD paths, mono and stereo. Items processed = channel-samples, so the reported rate compares
+// directly across mono and stereo.
+#include "core/ScopedFlushDenormals.h"
+#include "drive/RT_LSTM.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifndef VOR38_MODEL_FILE
+#error "VOR38_MODEL_FILE must name a model file"
+#endif
+
+namespace
+{
+
+constexpr int blockSize = 512;
+
+std::vector<char> modelFile()
+{
+    std::ifstream file(VOR38_MODEL_FILE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::unique_ptr<RT_LSTM> loadedModel(vor38::SimdPath path)
+{
+    static const auto json = modelFile();
+    auto model = std::make_unique<RT_LSTM>();
+    model->load_json(json.data(), json.size());
+    model->setSimdPath(path);
+    return model;
+}
+
+std::vector<float> signal()
+{
+    std::vector<float> x(blockSize);
+    for (int n = 0; n < blockSize; ++n)
+        x[static_cast<std::size_t>(n)] = 0.5f * std::sin(0.0314f * static_cast<float>(n));
+    return x;
+}
+
+void lstmMono(benchmark::State& state, vor38::SimdPath path)
+{
+    if (path == vor38::SimdPath::avx2 && !vor38::cpuHasAvx2Fma())
+    {
+        state.SkipWithError("no AVX2 + FMA on this CPU");
+        return;
+    }
+    const vor38::ScopedFlushDenormals flush;
+    auto model = loadedModel(path);
+    const auto input = signal();
+    auto buffer = input;
+    for (auto _ : state)
+    {
+        buffer = input;
+        model->process(buffer.data(), blockSize);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetItemsProcessed(state.iterations() * blockSize);
+}
+
+void lstmStereo(benchmark::State& state, vor38::SimdPath path)
+{
+    if (path == vor38::SimdPath::avx2 && !vor38::cpuHasAvx2Fma())
+    {
+        state.SkipWithError("no AVX2 + FMA on this CPU");
+        return;
+    }
+    const vor38::ScopedFlushDenormals flush;
+    auto left = loadedModel(path);
+    auto right = loadedModel(path);
+    const auto input = signal();
+    auto l = input, r = input;
+    for (auto _ : state)
+    {
+        l = input;
+        r = input;
+        RT_LSTM::processStereo(*left, *right, l.data(), r.data(), blockSize);
+        benchmark::DoNotOptimize(l.data());
+        benchmark::DoNotOptimize(r.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * blockSize);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(lstmMono, baseline, vor38::SimdPath::baseline);
+BENCHMARK_CAPTURE(lstmStereo, baseline, vor38::SimdPath::baseline);
+BENCHMARK_CAPTURE(lstmMono, avx2, vor38::SimdPath::avx2);
+BENCHMARK_CAPTURE(lstmStereo, avx2, vor38::SimdPath::avx2);
+
+BENCHMARK_MAIN();
