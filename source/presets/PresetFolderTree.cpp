@@ -1,8 +1,12 @@
 #include "presets/PresetFolderTree.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
-#include <unordered_set>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -28,104 +32,193 @@ bool isStrictlyBelow(const fs::path& root, const fs::path& location)
     return rootEnd == root.end() && locationAt != location.end();
 }
 
-struct Entry
+// Library order compares names case-insensitively, character by character after upper-casing
+// (juce::String::compareIgnoreCase); names that differ in case alone are ordered exactly, so the
+// order never depends on the order in which the system lists a folder. The upper-cased keys are
+// made once per name rather than once per comparison.
+juce::StringArray sortedByName(const juce::StringArray& names)
 {
-    juce::String name;
-    fs::path real;
+    struct Keyed
+    {
+        juce::String key;
+        const juce::String* name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<size_t>(names.size()));
+    for (const auto& name : names)
+        keyed.push_back({name.toUpperCase(), &name});
+
+    // Byte order of UTF-8 text is the order of its code points, so the raw bytes compare as the
+    // characters do.
+    std::sort(keyed.begin(), keyed.end(),
+              [](const Keyed& a, const Keyed& b)
+              {
+                  const auto order = std::strcmp(a.key.toRawUTF8(), b.key.toRawUTF8());
+                  return order != 0 ? order < 0 : std::strcmp(a.name->toRawUTF8(), b.name->toRawUTF8()) < 0;
+              });
+
+    juce::StringArray sorted;
+    sorted.ensureStorageAllocated(names.size());
+    for (const auto& entry : keyed)
+        sorted.add(*entry.name);
+    return sorted;
+}
+
+enum class EntryKind
+{
+    folder,
+    file,
+    link,
+    other
 };
 
-void sortByName(std::vector<Entry>& entries)
+// The listing itself tells the kind of almost every entry, so a walk costs no system call per file;
+// file systems that do not report kinds are asked per entry.
+EntryKind kindOf(int folderDescriptor, const dirent& entry)
 {
-    // Case-insensitive first (the library order); the exact comparison only orders names that differ
-    // in case alone, so the order never depends on the directory's own listing order.
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b)
-              {
-                  const auto order = a.name.compareIgnoreCase(b.name);
-                  return order != 0 ? order < 0 : a.name.compare(b.name) < 0;
-              });
+    switch (entry.d_type)
+    {
+    case DT_DIR:
+        return EntryKind::folder;
+    case DT_REG:
+        return EntryKind::file;
+    case DT_LNK:
+        return EntryKind::link;
+    case DT_UNKNOWN:
+        break;
+    default:
+        return EntryKind::other;
+    }
+
+    struct stat info
+    {
+    };
+    if (fstatat(folderDescriptor, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return EntryKind::other;
+    if (S_ISDIR(info.st_mode))
+        return EntryKind::folder;
+    if (S_ISREG(info.st_mode))
+        return EntryKind::file;
+    return S_ISLNK(info.st_mode) ? EntryKind::link : EntryKind::other;
+}
+
+bool linkLeadsToFile(int folderDescriptor, const char* name)
+{
+    struct stat info
+    {
+    };
+    return fstatat(folderDescriptor, name, &info, 0) == 0 && S_ISREG(info.st_mode);
+}
+
+class FolderListing
+{
+public:
+    explicit FolderListing(const juce::File& folder) : handle(opendir(folder.getFullPathName().toRawUTF8()))
+    {
+    }
+    ~FolderListing()
+    {
+        if (handle != nullptr)
+            closedir(handle);
+    }
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
+
+    const dirent* next() { return handle != nullptr ? readdir(handle) : nullptr; }
+    int descriptor() const { return dirfd(handle); }
+
+private:
+    DIR* handle;
+};
+
+bool isSelfOrParent(const char* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
 class TreeReader
 {
 public:
-    TreeReader(const juce::File& root, juce::String presetExtension)
-        : realRoot(realLocation(toPath(root))), extension(std::move(presetExtension))
+    TreeReader(const juce::File& root, const juce::String& presetExtension)
+        : realRoot(realLocation(toPath(root))), extension(presetExtension),
+          extensionBytes(presetExtension.toStdString())
     {
     }
 
-    PresetFolderTree read(const juce::File& root)
+    void readFolder(PresetFolderTree& tree) const
     {
-        PresetFolderTree tree;
-        tree.folder = root;
-        readFolder(tree, realRoot);
-        return tree;
+        juce::StringArray files;
+        juce::StringArray folders;
+        listFolder(tree.folder, files, folders);
+
+        // Entry names hold no separator, so the child paths need no checking.
+        const auto prefix = tree.folder.getFullPathName() + juce::File::getSeparatorString();
+        tree.presets.ensureStorageAllocated(files.size());
+        for (const auto& name : sortedByName(files))
+            tree.presets.add(juce::File::createFileWithoutCheckingPath(prefix + name));
+
+        for (const auto& name : sortedByName(folders))
+        {
+            auto& child = tree.subfolders.emplace_back();
+            child.folder = juce::File::createFileWithoutCheckingPath(prefix + name);
+            readFolder(child);
+        }
     }
 
 private:
-    // Lists the folder once; only links need a system call to find where they lead.
-    void readFolder(PresetFolderTree& tree, const fs::path& realFolder)
+    void listFolder(const juce::File& folder, juce::StringArray& files, juce::StringArray& folders) const
     {
-        visitedFolders.insert(realFolder.native());
-
-        std::vector<Entry> files;
-        std::vector<Entry> folders;
-        std::error_code error;
-        for (fs::directory_iterator it(realFolder, fs::directory_options::skip_permission_denied, error), end;
-             !error && it != end; it.increment(error))
+        FolderListing listing(folder);
+        while (const auto* entry = listing.next())
         {
-            const auto& entry = *it;
-            std::error_code entryError;
-            const auto isLink = entry.is_symlink(entryError);
-            const auto isFolder = entry.is_directory(entryError);
-            const auto isFile = !isFolder && entry.is_regular_file(entryError);
-            if (entryError || (!isFolder && !isFile))
+            const char* name = entry->d_name;
+            if (isSelfOrParent(name))
                 continue;
 
-            const auto name = entry.path().filename();
-            const auto displayName = juce::String(juce::CharPointer_UTF8(name.c_str()));
-            if (isFile && !hasPresetExtension(displayName))
-                continue;
-
-            auto real = isLink ? fs::canonical(entry.path(), entryError) : realFolder / name;
-            if (entryError || (isLink && !isStrictlyBelow(realRoot, real)))
-                continue;
-
-            (isFolder ? folders : files).push_back({displayName, std::move(real)});
-        }
-
-        sortByName(files);
-        sortByName(folders);
-
-        tree.presets.ensureStorageAllocated(static_cast<int>(files.size()));
-        for (const auto& file : files)
-            tree.presets.add(tree.folder.getChildFile(file.name));
-
-        for (const auto& folder : folders)
-        {
-            if (visitedFolders.count(folder.real.native()) != 0)
-                continue;
-            auto& child = tree.subfolders.emplace_back();
-            child.folder = tree.folder.getChildFile(folder.name);
-            readFolder(child, folder.real);
+            switch (kindOf(listing.descriptor(), *entry))
+            {
+            case EntryKind::folder:
+                folders.add(juce::CharPointer_UTF8(name));
+                break;
+            case EntryKind::file:
+                if (hasPresetExtension(name))
+                    files.add(juce::CharPointer_UTF8(name));
+                break;
+            case EntryKind::link:
+                if (hasPresetExtension(name) && linkLeadsToFile(listing.descriptor(), name) &&
+                    isStrictlyBelow(realRoot, realLocation(toPath(folder.getChildFile(name)))))
+                    files.add(juce::CharPointer_UTF8(name));
+                break;
+            case EntryKind::other:
+                break;
+            }
         }
     }
 
-    bool hasPresetExtension(const juce::String& fileName) const
+    // Tested on the raw name, so entries that are not presets cost no string.
+    bool hasPresetExtension(const char* fileName) const
     {
-        return juce::File::areFileNamesCaseSensitive() ? fileName.endsWith(extension)
-                                                       : fileName.endsWithIgnoreCase(extension);
+        if (!juce::File::areFileNamesCaseSensitive())
+            return juce::String(juce::CharPointer_UTF8(fileName)).endsWithIgnoreCase(extension);
+
+        const auto length = std::strlen(fileName);
+        return length >= extensionBytes.size() &&
+               std::memcmp(fileName + length - extensionBytes.size(), extensionBytes.data(),
+                           extensionBytes.size()) == 0;
     }
 
     const fs::path realRoot;
     const juce::String extension;
-    std::unordered_set<fs::path::string_type> visitedFolders;
+    const std::string extensionBytes;
 };
 } // namespace
 
 PresetFolderTree PresetFolderTree::read(const juce::File& root, const juce::String& extension)
 {
-    return TreeReader(root, extension).read(root);
+    PresetFolderTree tree;
+    tree.folder = root;
+    TreeReader(root, extension).readFolder(tree);
+    return tree;
 }
 
 bool PresetFolderTree::liesInside(const juce::File& root, const juce::File& location)

@@ -7,9 +7,10 @@
 // One folder of a preset library as read from disk: the preset files directly inside it and its
 // sub-folders, each list sorted by name case-insensitively (juce::String::compareIgnoreCase).
 //
-// Links are followed only while their target stays inside the library root, and each real folder is
-// read once, so a link back to an ancestor cannot make a walk endless and no walk (nor the delete
-// command that works on its results) reaches outside the library.
+// Folder links are not followed: a linked folder inside the library is walked at its real place
+// anyway, and one outside must never be reached (the delete command deletes what the walk finds).
+// So a link back to an ancestor cannot make a walk endless. A link to a preset file is listed when
+// the file it leads to lies inside the library.
 struct PresetFolderTree
 {
     juce::File folder;

@@ -56,49 +56,70 @@ void scanPresetDirectory(const ProcessorPresetManager& store, const juce::File& 
 
     // Preset numbers are positions in library order, so presets deeper than the category folders
     // still take their places between the categories although no row lists them.
-    juce::HashMap<juce::String, int> numberOfListedPreset;
-    int libraryPosition = 0;
-    auto numberPresetsOf = [&](const PresetFolderTree& folder)
-    {
-        for (const auto& preset : folder.presets)
-            numberOfListedPreset.set(preset.getFullPathName(), libraryPosition++);
-    };
-    numberPresetsOf(tree);
+    std::vector<int> firstNumberOfCategory;
+    auto nextNumber = tree.presets.size();
+    auto listedPresets = tree.presets.size();
     for (const auto& category : tree.subfolders)
     {
-        numberPresetsOf(category);
-        for (const auto& deeper : category.subfolders)
-            libraryPosition += deeper.countPresets();
+        firstNumberOfCategory.push_back(nextNumber);
+        nextNumber += category.countPresets();
+        listedPresets += category.presets.size();
     }
-    presetCount += numberOfListedPreset.size();
+    presetCount += listedPresets;
 
     CategoryBuilder builder(categories, currentPresetIndex, withoutModifiedMarks(currentDisplayName));
-    auto numberOf = [&](const juce::File& preset) { return numberOfListedPreset[preset.getFullPathName()]; };
 
     if (const auto* favorites = store.favoritesManager.get())
     {
+        const auto rootPath = root.getFullPathName();
         PresetCategoryItem row{"Favorites", {}, {}, {}};
         for (const auto& entry : favorites->favorites)
         {
+            // Only presets of the root or of a category folder have a row to point at; the paths are
+            // compared as exact text.
             const auto preset = favorites->rootFolder.getChildFile(entry);
-            if (numberOfListedPreset.contains(preset.getFullPathName()) && preset.existsAsFile())
-                builder.append(row, preset, numberOf(preset));
+            const auto folder = preset.getParentDirectory();
+            const auto positionIn = [&](const PresetFolderTree& listed)
+            {
+                for (int k = 0; k < listed.presets.size(); ++k)
+                    if (listed.presets.getReference(k).getFullPathName() == preset.getFullPathName())
+                        return k;
+                return -1;
+            };
+
+            auto number = -1;
+            if (folder.getFullPathName() == rootPath)
+            {
+                number = positionIn(tree);
+            }
+            else if (folder.getParentDirectory().getFullPathName() == rootPath)
+            {
+                for (size_t c = 0; c < tree.subfolders.size() && number < 0; ++c)
+                    if (tree.subfolders[c].folder.getFullPathName() == folder.getFullPathName())
+                        if (const auto k = positionIn(tree.subfolders[c]); k >= 0)
+                            number = firstNumberOfCategory[c] + k;
+            }
+
+            if (number >= 0 && preset.existsAsFile())
+                builder.append(row, preset, number);
         }
         builder.addIfNotEmpty(std::move(row));
     }
 
-    for (const auto& preset : tree.presets)
+    for (int k = 0; k < tree.presets.size(); ++k)
     {
+        const auto& preset = tree.presets.getReference(k);
         PresetCategoryItem row{preset.getFileNameWithoutExtension(), {}, {}, {}};
-        builder.append(row, preset, numberOf(preset));
+        builder.append(row, preset, k);
         builder.addIfNotEmpty(std::move(row));
     }
 
-    for (const auto& category : tree.subfolders)
+    for (size_t c = 0; c < tree.subfolders.size(); ++c)
     {
+        const auto& category = tree.subfolders[c];
         PresetCategoryItem row{category.folder.getFileNameWithoutExtension(), {}, {}, {}};
-        for (const auto& preset : category.presets)
-            builder.append(row, preset, numberOf(preset));
+        for (int k = 0; k < category.presets.size(); ++k)
+            builder.append(row, category.presets.getReference(k), firstNumberOfCategory[c] + k);
         builder.addIfNotEmpty(std::move(row));
     }
 }

@@ -96,6 +96,7 @@ void ProcessorPresetManager::savePresetInternal(juce::File target)
 
 bool ProcessorPresetManager::writeStateTo(const juce::File& target)
 {
+    // A folder in the way cannot be replaced; say so now rather than after the move's retries.
     if (target.isDirectory())
         return false;
 
