@@ -1,0 +1,75 @@
+"""The embedded network shape: LSTM 1 -> 40, dense 40 -> 1, output added to the input; and its
+model file format."""
+
+import json
+import os
+
+import numpy as np
+import torch
+from torch import nn
+
+HIDDEN = 40
+
+
+class DriveNet(nn.Module):
+    """y = x + lin(lstm(k x)). The input scale k lets Adam reach the large input weights a
+    high-gain circuit needs; export folds it into rec.weight_ih_l0, so the file describes exactly
+    this network with k = 1."""
+
+    def __init__(self, input_scale=1.0):
+        super().__init__()
+        self.rec = nn.LSTM(1, HIDDEN, batch_first=True)
+        self.lin = nn.Linear(HIDDEN, 1)
+        self.input_scale = input_scale
+
+    def forward(self, x, state=None):
+        h, state = self.rec(x * self.input_scale, state)
+        return self.lin(h) + x, state
+
+    def export_state(self):
+        sd = {k: v.detach().double().numpy().copy() for k, v in self.state_dict().items()}
+        sd["rec.weight_ih_l0"] *= self.input_scale
+        return sd
+
+    @staticmethod
+    def from_state(state_dict):
+        net = DriveNet(1.0)
+        net.load_state_dict({k: torch.tensor(np.asarray(v), dtype=torch.float32)
+                             for k, v in state_dict.items()})
+        return net
+
+
+STATE_KEYS = ["rec.weight_ih_l0", "rec.weight_hh_l0", "rec.bias_ih_l0", "rec.bias_hh_l0",
+              "lin.weight", "lin.bias"]
+
+
+def model_file_text(net):
+    sd = net.export_state()
+    doc = {
+        "model_data": {
+            "model": "SimpleRNN",
+            "input_size": 1,
+            "skip": 1,
+            "output_size": 1,
+            "unit_type": "LSTM",
+            "num_layers": 1,
+            "hidden_size": HIDDEN,
+            "bias_fl": True,
+        },
+        "state_dict": {k: np.asarray(sd[k], dtype=np.float32).astype(float).tolist() for k in STATE_KEYS},
+    }
+    return json.dumps(doc)
+
+
+def write_model_file(net, path):
+    """Writes atomically, so a reader never sees half a file."""
+    tmp = path + ".tmp"
+    with open(tmp, "w") as f:
+        f.write(model_file_text(net))
+    os.replace(tmp, path)
+
+
+def read_model_file(path):
+    with open(path) as f:
+        doc = json.load(f)
+    return DriveNet.from_state(doc["state_dict"])
