@@ -11,6 +11,60 @@ juce::String withoutModifiedMarks(const juce::String& displayName)
 
 // Adds rows and keeps the current preset number: the last appended preset named like the current
 // one wins, so with equal names in two folders the later row is marked.
+// The presets that menu rows list: those of the root and of the category folders. Their numbers
+// are positions in library order, so presets deeper than the category folders still take their
+// places between the categories although no row lists them.
+class ListedPresets
+{
+public:
+    explicit ListedPresets(const PresetFolderTree& libraryTree)
+        : tree(libraryTree), listedCount(tree.presets.size())
+    {
+        auto nextNumber = tree.presets.size();
+        for (const auto& category : tree.subfolders)
+        {
+            firstNumberOfCategory.push_back(nextNumber);
+            nextNumber += category.countPresets();
+            listedCount += category.presets.size();
+        }
+    }
+
+    int count() const { return listedCount; }
+
+    int numberInCategory(size_t category, int position) const
+    {
+        return firstNumberOfCategory[category] + position;
+    }
+
+    // The number of a listed preset named by its path (compared as exact text), or -1.
+    int numberOf(const juce::File& preset) const
+    {
+        const auto folderPath = preset.getParentDirectory().getFullPathName();
+        if (folderPath == tree.folder.getFullPathName())
+            return positionIn(tree, preset);
+
+        for (size_t category = 0; category < tree.subfolders.size(); ++category)
+            if (tree.subfolders[category].folder.getFullPathName() == folderPath)
+                if (const auto position = positionIn(tree.subfolders[category], preset); position >= 0)
+                    return numberInCategory(category, position);
+        return -1;
+    }
+
+private:
+    static int positionIn(const PresetFolderTree& folder, const juce::File& preset)
+    {
+        const auto path = preset.getFullPathName();
+        for (int position = 0; position < folder.presets.size(); ++position)
+            if (folder.presets.getReference(position).getFullPathName() == path)
+                return position;
+        return -1;
+    }
+
+    const PresetFolderTree& tree;
+    std::vector<int> firstNumberOfCategory;
+    int listedCount;
+};
+
 class CategoryBuilder
 {
 public:
@@ -53,73 +107,38 @@ void scanPresetDirectory(const ProcessorPresetManager& store, const juce::File& 
                          int& presetCount, int& currentPresetIndex, const juce::String& currentDisplayName)
 {
     const auto tree = PresetFolderTree::read(root, extension);
-
-    // Preset numbers are positions in library order, so presets deeper than the category folders
-    // still take their places between the categories although no row lists them.
-    std::vector<int> firstNumberOfCategory;
-    auto nextNumber = tree.presets.size();
-    auto listedPresets = tree.presets.size();
-    for (const auto& category : tree.subfolders)
-    {
-        firstNumberOfCategory.push_back(nextNumber);
-        nextNumber += category.countPresets();
-        listedPresets += category.presets.size();
-    }
-    presetCount += listedPresets;
+    const ListedPresets listed(tree);
+    presetCount += listed.count();
 
     CategoryBuilder builder(categories, currentPresetIndex, withoutModifiedMarks(currentDisplayName));
 
     if (const auto* favorites = store.favoritesManager.get())
     {
-        const auto rootPath = root.getFullPathName();
         PresetCategoryItem row{"Favorites", {}, {}, {}};
         for (const auto& entry : favorites->favorites)
         {
-            // Only presets of the root or of a category folder have a row to point at; the paths are
-            // compared as exact text.
             const auto preset = favorites->rootFolder.getChildFile(entry);
-            const auto folder = preset.getParentDirectory();
-            const auto positionIn = [&](const PresetFolderTree& listed)
-            {
-                for (int k = 0; k < listed.presets.size(); ++k)
-                    if (listed.presets.getReference(k).getFullPathName() == preset.getFullPathName())
-                        return k;
-                return -1;
-            };
-
-            auto number = -1;
-            if (folder.getFullPathName() == rootPath)
-            {
-                number = positionIn(tree);
-            }
-            else if (folder.getParentDirectory().getFullPathName() == rootPath)
-            {
-                for (size_t c = 0; c < tree.subfolders.size() && number < 0; ++c)
-                    if (tree.subfolders[c].folder.getFullPathName() == folder.getFullPathName())
-                        if (const auto k = positionIn(tree.subfolders[c]); k >= 0)
-                            number = firstNumberOfCategory[c] + k;
-            }
-
-            if (number >= 0 && preset.existsAsFile())
+            if (const auto number = listed.numberOf(preset); number >= 0 && preset.existsAsFile())
                 builder.append(row, preset, number);
         }
         builder.addIfNotEmpty(std::move(row));
     }
 
-    for (int k = 0; k < tree.presets.size(); ++k)
+    for (int position = 0; position < tree.presets.size(); ++position)
     {
-        const auto& preset = tree.presets.getReference(k);
+        const auto& preset = tree.presets.getReference(position);
         PresetCategoryItem row{preset.getFileNameWithoutExtension(), {}, {}, {}};
-        builder.append(row, preset, k);
+        builder.append(row, preset, position);
         builder.addIfNotEmpty(std::move(row));
     }
 
-    for (size_t c = 0; c < tree.subfolders.size(); ++c)
+    for (size_t category = 0; category < tree.subfolders.size(); ++category)
     {
-        const auto& category = tree.subfolders[c];
-        PresetCategoryItem row{category.folder.getFileNameWithoutExtension(), {}, {}, {}};
-        for (int k = 0; k < category.presets.size(); ++k)
-            builder.append(row, category.presets.getReference(k), firstNumberOfCategory[c] + k);
+        const auto& folder = tree.subfolders[category];
+        PresetCategoryItem row{folder.folder.getFileNameWithoutExtension(), {}, {}, {}};
+        for (int position = 0; position < folder.presets.size(); ++position)
+            builder.append(row, folder.presets.getReference(position),
+                           listed.numberInCategory(category, position));
         builder.addIfNotEmpty(std::move(row));
     }
 }
