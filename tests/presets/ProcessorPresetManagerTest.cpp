@@ -59,6 +59,25 @@ TEST(PresetFolderLocation, IsTheSharedFolderChainBelowTheUsersApplicationData)
     EXPECT_STREQ(ProcessorPresetManager::defaultPresetExtension, ".mvpreset");
 }
 
+TEST(ProcessorPresetLibrary, AFreshProcessorCreatesItsLibraryAndASecondOneLeavesItAlone)
+{
+    const presetstest::ScopedHome home;
+    const auto folder = home.folder().getChildFile(".config/Application Support/ZV Presets/VOR38");
+    const auto defaultPreset = folder.getChildFile("Default.mvpreset");
+    {
+        const QuarvelAudioProcessor first;
+        ASSERT_NE(first.presetManager, nullptr);
+        EXPECT_EQ(first.presetManager->presetFolder, folder);
+        juce::MemoryBlock written;
+        ASSERT_TRUE(defaultPreset.loadFileAsData(written));
+        EXPECT_EQ(written, first.stateA);
+    }
+
+    defaultPreset.replaceWithText("edited by the user");
+    const QuarvelAudioProcessor second;
+    EXPECT_EQ(defaultPreset.loadFileAsString(), "edited by the user");
+}
+
 TEST_F(PresetLibraryTest, FirstRunCreatesTheFolderChainAndTheDefaultPreset)
 {
     const auto folder =
