@@ -8,8 +8,9 @@
 // Per sample: 160 gate pre-activations = bias + input weights x inputs + recurrent weights x h,
 // computed as column updates (each h[j] broadcast, multiplied with the 160-weight column j);
 // the accumulators of a pass stay in registers and a pass covers as many gate vectors as the
-// register file allows. All gates then go through s(a) = 1 / (1 + 2^a) (see LstmWeights.h), 2^a
-// from the exponent bits and a degree-5 polynomial of the fractional part.
+// register file allows. The gates then go through 1 / (1 + 2^a) (sigmoid) or (1 - 2^a) / (1 + 2^a)
+// (tanh) with the pre-scaled a of LstmWeights.h; 2^a comes from the exponent bits and a degree-5
+// polynomial of the fractional part.
 
 #include "core/LstmKernels.h"
 
@@ -31,22 +32,75 @@ constexpr float exp2C3 = 0.0555038117f;
 constexpr float exp2C4 = 0.00966636837f;
 constexpr float exp2C5 = 0.00133813021f;
 
+// Degree 4, interpolant at the Chebyshev nodes (constant term 1): relative error 3.5e-6. For
+// instruction sets without fused multiply-add, where each degree costs two instructions.
+constexpr float exp2D4C1 = 0.693121016f;
+constexpr float exp2D4C2 = 0.240223497f;
+constexpr float exp2D4C3 = 0.0559219755f;
+constexpr float exp2D4C4 = 0.00966636837f;
+
 // Bound on |a|: keeps 2^a far from overflow and its reciprocal far from denormals. A NaN becomes
 // +bound (the min/max instructions return their second operand then), i.e. a closed gate.
 constexpr float exponentBound = 60.0f;
 
-template <class S> inline typename S::V activation(typename S::V a) noexcept
+// 2^a for |a| <= exponentBound: exponent from the rounded integer part, polynomial for the rest.
+template <class S> inline typename S::V exp2Bounded(typename S::V a) noexcept
 {
     a = S::max(S::min(a, S::set1(exponentBound)), S::set1(-exponentBound));
     const auto n = S::roundToInt(a);
     const auto f = S::sub(a, S::toFloat(n));
-    auto p = S::mulAdd(S::set1(exp2C5), f, S::set1(exp2C4));
-    p = S::mulAdd(p, f, S::set1(exp2C3));
-    p = S::mulAdd(p, f, S::set1(exp2C2));
-    p = S::mulAdd(p, f, S::set1(exp2C1));
-    p = S::mulAdd(p, f, S::set1(exp2C0));
+    typename S::V p;
+    if constexpr (S::exp2Degree == 5)
+    {
+        p = S::mulAdd(S::set1(exp2C5), f, S::set1(exp2C4));
+        p = S::mulAdd(p, f, S::set1(exp2C3));
+        p = S::mulAdd(p, f, S::set1(exp2C2));
+        p = S::mulAdd(p, f, S::set1(exp2C1));
+        p = S::mulAdd(p, f, S::set1(exp2C0));
+    }
+    else
+    {
+        p = S::mulAdd(S::set1(exp2D4C4), f, S::set1(exp2D4C3));
+        p = S::mulAdd(p, f, S::set1(exp2D4C2));
+        p = S::mulAdd(p, f, S::set1(exp2D4C1));
+        p = S::mulAdd(p, f, S::set1(1.0f));
+    }
+    return S::addToExponent(p, n);
+}
+
+// Logistic gate: 1 / (1 + 2^a) with a = -log2(e) z.
+template <class S> inline typename S::V sigmoidGate(typename S::V a) noexcept
+{
     const auto one = S::set1(1.0f);
-    return S::div(one, S::add(one, S::addToExponent(p, n)));
+    return S::div(one, S::add(one, exp2Bounded<S>(a)));
+}
+
+// tanh(z) = (1 - 2^a) / (1 + 2^a) with a = -2 log2(e) z.
+template <class S> inline typename S::V tanhGate(typename S::V a) noexcept
+{
+    const auto one = S::set1(1.0f);
+    const auto e = exp2Bounded<S>(a);
+    return S::div(S::sub(one, e), S::add(one, e));
+}
+
+// Adds column j0 + Lane of the recurrent weights, times h[j0 + Lane], to the pass's accumulators.
+template <class S, int NumCh, int In, int Begin, int Count, int Lane>
+inline void columnUpdate(const LstmWeights<In>& w, LstmState* const* st, int j0,
+                         typename S::V (&acc)[NumCh][Count]) noexcept
+{
+    constexpr int W = S::width;
+    typename S::V hb[NumCh];
+#pragma GCC unroll 2
+    for (int ch = 0; ch < NumCh; ++ch)
+        hb[ch] = S::template broadcastLane<Lane>(&st[ch]->h[j0]);
+#pragma GCC unroll 16
+    for (int q = 0; q < Count; ++q)
+    {
+        const float* column = &w.recurrent[j0 + Lane][(Begin + q) * W];
+#pragma GCC unroll 2
+        for (int ch = 0; ch < NumCh; ++ch)
+            acc[ch][q] = S::mulAddColumn(hb[ch], column, acc[ch][q]);
+    }
 }
 
 // One pass: gate vectors [Begin, Begin + Count) of every channel, activated and stored.
@@ -71,21 +125,23 @@ inline void gatePass(const LstmWeights<In>& w, LstmState* const* st, const float
         }
     }
 
-#pragma GCC unroll 8
-    for (int j = 0; j < lstmUnits; ++j)
+    if constexpr (S::broadcastsFromLanes)
     {
-        typename S::V hb[NumCh];
+        // Four columns per load of h: each column's h value is shuffled out of one register.
 #pragma GCC unroll 2
-        for (int ch = 0; ch < NumCh; ++ch)
-            hb[ch] = S::broadcast(&st[ch]->h[j]);
-#pragma GCC unroll 16
-        for (int q = 0; q < Count; ++q)
+        for (int j = 0; j < lstmUnits; j += 4)
         {
-            const auto column = S::load(&w.recurrent[j][(Begin + q) * W]);
-#pragma GCC unroll 2
-            for (int ch = 0; ch < NumCh; ++ch)
-                acc[ch][q] = S::mulAdd(hb[ch], column, acc[ch][q]);
+            columnUpdate<S, NumCh, In, Begin, Count, 0>(w, st, j, acc);
+            columnUpdate<S, NumCh, In, Begin, Count, 1>(w, st, j, acc);
+            columnUpdate<S, NumCh, In, Begin, Count, 2>(w, st, j, acc);
+            columnUpdate<S, NumCh, In, Begin, Count, 3>(w, st, j, acc);
         }
+    }
+    else
+    {
+#pragma GCC unroll 8
+        for (int j = 0; j < lstmUnits; ++j)
+            columnUpdate<S, NumCh, In, Begin, Count, 0>(w, st, j, acc);
     }
 
 #pragma GCC unroll 16
@@ -93,7 +149,11 @@ inline void gatePass(const LstmWeights<In>& w, LstmState* const* st, const float
     {
 #pragma GCC unroll 2
         for (int ch = 0; ch < NumCh; ++ch)
-            S::store(&gates[ch][(Begin + q) * W], activation<S>(acc[ch][q]));
+        {
+            const int row = (Begin + q) * W;
+            const bool isCellCandidate = row >= 2 * lstmUnits && row < 3 * lstmUnits;
+            S::store(&gates[ch][row], isCellCandidate ? tanhGate<S>(acc[ch][q]) : sigmoidGate<S>(acc[ch][q]));
+        }
     }
 }
 
@@ -117,8 +177,6 @@ inline void updateState(const LstmWeights<In>& w, LstmState* const* st,
                         const float (&gates)[NumCh][lstmGates], float (&y)[NumCh]) noexcept
 {
     constexpr int W = S::width;
-    const auto two = S::set1(2.0f);
-    const auto minusOne = S::set1(-1.0f);
     const auto cellScale = S::set1(static_cast<float>(-2.0 * vor38::log2e));
 
 #pragma GCC unroll 2
@@ -130,11 +188,11 @@ inline void updateState(const LstmWeights<In>& w, LstmState* const* st,
         {
             const auto i = S::load(&gates[ch][u]);
             const auto f = S::load(&gates[ch][lstmUnits + u]);
-            const auto g = S::mulAdd(S::load(&gates[ch][2 * lstmUnits + u]), two, minusOne);
+            const auto g = S::load(&gates[ch][2 * lstmUnits + u]);
             const auto o = S::load(&gates[ch][3 * lstmUnits + u]);
             const auto c = S::mulAdd(f, S::load(&st[ch]->c[u]), S::mul(i, g));
             S::store(&st[ch]->c[u], c);
-            const auto tanhC = S::mulAdd(activation<S>(S::mul(c, cellScale)), two, minusOne);
+            const auto tanhC = tanhGate<S>(S::mul(c, cellScale));
             const auto h = S::mul(o, tanhC);
             S::store(&st[ch]->h[u], h);
             out = S::mulAdd(h, S::load(&w.dense[u]), out);

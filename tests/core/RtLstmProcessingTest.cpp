@@ -154,8 +154,8 @@ TEST_P(RtLstmPaths, ConditioningRampsFromTheLastValueToTheNewOne)
     for (std::size_t k = 0; k < input.size(); ++k)
     {
         const double expected = reference.step({input[k], expectedConditioning[k]});
-        EXPECT_NEAR(mono[k], expected, 1e-6) << k;
-        EXPECT_NEAR(l[k], expected, 1e-6) << k;
+        EXPECT_NEAR(mono[k], expected, 1e-5) << k;
+        EXPECT_NEAR(l[k], expected, 1e-5) << k;
         EXPECT_EQ(l[k], r[k]) << k;
         unrampedDifference =
             std::max(unrampedDifference, std::abs(unramped.step({input[k], 1.0}) - expected));
