@@ -1,9 +1,8 @@
 #include "ProcessorSettings.h"
 
+#include "NumberText.h"
 #include "RenderError.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <optional>
 
 namespace
@@ -25,12 +24,9 @@ std::optional<float> parseSwitch(const juce::String& text)
 
 std::optional<float> parseNumber(const juce::String& text)
 {
-    const auto utf8 = text.trim().toStdString();
-    char* end = nullptr;
-    const float value = std::strtof(utf8.c_str(), &end);
-    if (utf8.empty() || end != utf8.c_str() + utf8.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    if (const auto value = parseWholeNumber(text))
+        return static_cast<float>(*value);
+    return std::nullopt;
 }
 
 juce::String formatValue(float value)
@@ -77,11 +73,6 @@ void ProcessorSettings::setParameter(const juce::String& parameterId, const juce
                          formatValue(range.end).toStdString() + ")");
 
     parameter.setValueNotifyingHost(parameter.convertTo0to1(*value));
-}
-
-bool ProcessorSettings::isBypassed() const
-{
-    return processor.bypassParam->get();
 }
 
 juce::String ProcessorSettings::describeParameters() const

@@ -16,8 +16,6 @@ public:
     // or a value outside the parameter's range.
     void setParameter(const juce::String& parameterId, const juce::String& valueText);
 
-    bool isBypassed() const;
-
     // One line per parameter: ID, name, range and default, for --help.
     juce::String describeParameters() const;
 

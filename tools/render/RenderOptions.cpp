@@ -1,20 +1,18 @@
 #include "RenderOptions.h"
 
+#include "NumberText.h"
 #include "RenderError.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
 double parseNumber(const juce::String& option, const juce::String& text)
 {
-    const auto utf8 = text.toStdString();
-    char* end = nullptr;
-    const double value = std::strtod(utf8.c_str(), &end);
-    if (utf8.empty() || end != utf8.c_str() + utf8.size() || !std::isfinite(value))
-        throw UsageError("--" + option.toStdString() + " expects a number, not '" + utf8 + "'");
-    return value;
+    const auto value = parseWholeNumber(text);
+    if (!value)
+        throw UsageError("--" + option.toStdString() + " expects a number, not '" + text.toStdString() + "'");
+    return *value;
 }
 
 // Splits "--name=value" and "--name value"; advances `index` past what it used.
