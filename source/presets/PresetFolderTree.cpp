@@ -64,6 +64,14 @@ juce::StringArray sortedByName(const juce::StringArray& names)
     return sorted;
 }
 
+// What juce::File::getFileNameWithoutExtension gives, worked out on the bare name rather than the
+// whole path.
+juce::String withoutExtension(const juce::String& fileName)
+{
+    const auto lastDot = fileName.lastIndexOfChar('.');
+    return lastDot > 0 ? fileName.substring(0, lastDot) : fileName;
+}
+
 enum class EntryKind
 {
     folder,
@@ -154,8 +162,12 @@ public:
         // Entry names hold no separator, so the child paths need no checking.
         const auto prefix = tree.folder.getFullPathName() + juce::File::getSeparatorString();
         tree.presets.ensureStorageAllocated(files.size());
+        tree.presetNames.ensureStorageAllocated(files.size());
         for (const auto& name : sortedByName(files))
+        {
             tree.presets.add(juce::File::createFileWithoutCheckingPath(prefix + name));
+            tree.presetNames.add(withoutExtension(name));
+        }
 
         for (const auto& name : sortedByName(folders))
         {
@@ -231,6 +243,21 @@ void PresetFolderTree::appendInLibraryOrder(juce::Array<juce::File>& output) con
     output.addArray(presets);
     for (const auto& subfolder : subfolders)
         subfolder.appendInLibraryOrder(output);
+}
+
+int PresetFolderTree::findInLibraryOrder(const juce::String& presetName) const
+{
+    if (const auto position = presetNames.indexOf(presetName); position >= 0)
+        return position;
+
+    auto presetsBefore = presets.size();
+    for (const auto& subfolder : subfolders)
+    {
+        if (const auto position = subfolder.findInLibraryOrder(presetName); position >= 0)
+            return presetsBefore + position;
+        presetsBefore += subfolder.countPresets();
+    }
+    return -1;
 }
 
 int PresetFolderTree::countPresets() const

@@ -15,6 +15,8 @@ struct PresetFolderTree
 {
     juce::File folder;
     juce::Array<juce::File> presets;
+    // Each preset's file name without its extension, the name menus show; parallel to presets.
+    juce::StringArray presetNames;
     std::vector<PresetFolderTree> subfolders;
 
     // Reads the whole tree below root, every level. A missing or unreadable root gives an empty tree.
@@ -25,5 +27,7 @@ struct PresetFolderTree
 
     // Library order: this folder's presets, then each sub-folder's library order, depth first.
     void appendInLibraryOrder(juce::Array<juce::File>& output) const;
+    // The position of the first preset in library order with that name, or -1.
+    int findInLibraryOrder(const juce::String& presetName) const;
     int countPresets() const;
 };

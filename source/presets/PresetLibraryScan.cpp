@@ -73,9 +73,8 @@ public:
     {
     }
 
-    void append(PresetCategoryItem& row, const juce::File& preset, int number)
+    void append(PresetCategoryItem& row, const juce::File& preset, const juce::String& name, int number)
     {
-        const auto name = preset.getFileNameWithoutExtension();
         row.presetNames.add(name);
         row.presetIndices.add(number);
         row.presetFiles.add(preset);
@@ -119,7 +118,7 @@ void scanPresetDirectory(const ProcessorPresetManager& store, const juce::File& 
         {
             const auto preset = favorites->rootFolder.getChildFile(entry);
             if (const auto number = listed.numberOf(preset); number >= 0 && preset.existsAsFile())
-                builder.append(row, preset, number);
+                builder.append(row, preset, preset.getFileNameWithoutExtension(), number);
         }
         builder.addIfNotEmpty(std::move(row));
     }
@@ -127,8 +126,9 @@ void scanPresetDirectory(const ProcessorPresetManager& store, const juce::File& 
     for (int position = 0; position < tree.presets.size(); ++position)
     {
         const auto& preset = tree.presets.getReference(position);
-        PresetCategoryItem row{preset.getFileNameWithoutExtension(), {}, {}, {}};
-        builder.append(row, preset, position);
+        const auto& name = tree.presetNames[position];
+        PresetCategoryItem row{name, {}, {}, {}};
+        builder.append(row, preset, name, position);
         builder.addIfNotEmpty(std::move(row));
     }
 
@@ -137,7 +137,7 @@ void scanPresetDirectory(const ProcessorPresetManager& store, const juce::File& 
         const auto& folder = tree.subfolders[category];
         PresetCategoryItem row{folder.folder.getFileNameWithoutExtension(), {}, {}, {}};
         for (int position = 0; position < folder.presets.size(); ++position)
-            builder.append(row, folder.presets.getReference(position),
+            builder.append(row, folder.presets.getReference(position), folder.presetNames[position],
                            listed.numberInCategory(category, position));
         builder.addIfNotEmpty(std::move(row));
     }
@@ -146,11 +146,5 @@ void scanPresetDirectory(const ProcessorPresetManager& store, const juce::File& 
 int getCurrentPresetIndex(const ProcessorPresetManager& store)
 {
     const auto currentName = store.valueTreeState.state.getProperty(store.currentPresetId).toString();
-
-    juce::Array<juce::File> presets;
-    collectAllPresets(store.presetFolder, store.presetExtension, presets);
-    for (int number = 0; number < presets.size(); ++number)
-        if (presets.getReference(number).getFileNameWithoutExtension() == currentName)
-            return number;
-    return -1;
+    return PresetFolderTree::read(store.presetFolder, store.presetExtension).findInLibraryOrder(currentName);
 }
