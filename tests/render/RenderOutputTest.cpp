@@ -135,7 +135,7 @@ TEST_F(RenderTest, LatencyCompensationLinesTheOutputUpWithTheInput)
             {path("in.wav"), path("out.wav"), "--mix", "0", "--float", "--block-size", c.blockSize});
         ASSERT_EQ(run.exitCode, 0);
         const int latency = latencyReportedAt(c.sampleRate, c.channels);
-        EXPECT_EQ(c.sampleRate <= 48000 ? latency > 0 : latency == 0, true);
+        EXPECT_EQ(latency > 0, c.sampleRate <= 48000) << "oversampled, and so delayed, at 48 kHz and below";
         EXPECT_TRUE(latency == 0
                         ? run.text.contains("no latency")
                         : run.text.contains("latency " + juce::String(latency) + " samples compensated"))
