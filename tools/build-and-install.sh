@@ -9,7 +9,7 @@ tools/ci/install-deps.sh
 
 export CCACHE_BASEDIR="$root"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)" --target VOR38_VST3 VOR38_LV2 VOR38_Standalone
+cmake --build build -j"$(nproc)" --target VOR38_VST3 VOR38_LV2 VOR38_Standalone vor38-render vor38-demo-phrase
 
 artefacts=build/source/VOR38_artefacts/Release
 mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$HOME/.local/bin"
@@ -22,3 +22,7 @@ echo "Installed:"
 echo "  VST3        $HOME/.vst3/VOR38.vst3"
 echo "  LV2         $HOME/.lv2/VOR38.lv2"
 echo "  Standalone  $HOME/.local/bin/VOR38"
+echo
+
+# The built-in demo: a synthesised guitar phrase through each of the four circuits.
+tools/render-demo.sh --build build --out out/demo
