@@ -1,18 +1,245 @@
 #pragma once
 
 #include "PluginProcessor.h"
+#include "ui/CustomRotaryKnob.h"
+#include "ui/EditorLookAndFeels.h"
+#include "ui/FilmstripButton.h"
+#include "ui/FilmstripSlider.h"
 
-// The plug-in window. It reads the processor only through its public members.
-class QuarvelAudioProcessorEditor : public juce::AudioProcessorEditor
+#include <array>
+#include <functional>
+#include <memory>
+
+// The plug-in window. Every child lives in a fixed 2300 x 2725 layout space and is drawn through one
+// uniform scale (window width / 2300), so the window scales freely at a fixed aspect ratio. The
+// editor reads the processor only through its public members and follows it on a 33 ms timer.
+class QuarvelAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
+    // The button styles, under the names the editor gives them.
+    using LargeButtonLookAndFeel = ::LargeButtonLookAndFeel;
+    using PresetNavButtonLookAndFeel = ::PresetNavButtonLookAndFeel;
+    using ABButtonLookAndFeel = ::ABButtonLookAndFeel;
+    using AutoGainButtonLookAndFeel = ::AutoGainButtonLookAndFeel;
+
+    // Shows a control's help text in the footer while the pointer is over the control.
+    class TooltipMouseListener : public juce::MouseListener
+    {
+    public:
+        TooltipMouseListener(QuarvelAudioProcessorEditor* editor, juce::String tooltipText);
+
+        void mouseEnter(const juce::MouseEvent& e) override;
+        void mouseExit(const juce::MouseEvent& e) override;
+
+    private:
+        QuarvelAudioProcessorEditor* editor;
+        juce::String tooltipText;
+    };
+
+    // One continuous level bar with a falling peak marker, captioned above the bar. The editor writes
+    // the fields and repaints; the meter only draws them. Lengths are in its 80 x 2020 layout units.
+    class VerticalLEDMeter : public juce::Component
+    {
+    public:
+        VerticalLEDMeter();
+
+        void paint(juce::Graphics& g) override;
+
+        float level = 0.0f; // displayed level, 0..1 of the bar
+        float peak = 0.0f;  // held peak, 0..1 of the bar
+        int holdFrames = 0; // timer ticks left before the peak starts to fall
+        juce::String channelLabel{"L"};
+    };
+
+    // The about panel's close cross: a press runs onClick.
+    class CloseButton : public juce::Component
+    {
+    public:
+        CloseButton();
+
+        void paint(juce::Graphics& g) override;
+        void mouseDown(const juce::MouseEvent& e) override;
+
+        std::function<void()> onClick;
+    };
+
+    // The maker's web address; a press opens it in the default browser.
+    class WebsiteLabel : public juce::Label
+    {
+    public:
+        WebsiteLabel();
+
+        void mouseEnter(const juce::MouseEvent& e) override;
+        void mouseExit(const juce::MouseEvent& e) override;
+        void mouseDown(const juce::MouseEvent& e) override;
+    };
+
+    // Product, version, web site, processor architecture and credits, 450 x 280 pixels. A press on the
+    // panel, Escape or the cross hides it and runs onDialogClosed.
+    class AboutDialog : public juce::Component
+    {
+    public:
+        AboutDialog();
+
+        void paint(juce::Graphics& g) override;
+        void resized() override;
+        void mouseDown(const juce::MouseEvent& e) override;
+        bool keyPressed(const juce::KeyPress& key) override;
+        void visibilityChanged() override;
+        void parentHierarchyChanged() override;
+
+        CloseButton closeCross;
+        WebsiteLabel websiteLabel;
+        juce::String processorName;
+        std::function<void()> onDialogClosed;
+
+    private:
+        void close();
+    };
+
+    // The half-black veil behind the about panel; it takes every press and does nothing with it.
+    class DimmingOverlay : public juce::Component
+    {
+    public:
+        DimmingOverlay();
+
+        void paint(juce::Graphics& g) override;
+    };
+
     explicit QuarvelAudioProcessorEditor(QuarvelAudioProcessor& processor);
     ~QuarvelAudioProcessorEditor() override;
 
     void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    void resized() override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void visibilityChanged() override;
+    void timerCallback() override;
+
+    // Shows a help text in the footer, or the status line when the text is empty.
+    void updateTooltip(const juce::String& text);
+    // Marks the active A/B slot's button with white text and the other with grey.
+    void updateABButtonStyles();
+
+    // What a rotary knob's readout shows for a value: mix as a whole percentage, the filter
+    // frequencies in Hz or whole kHz ("12k"), the trims in dB with a sign and one decimal.
+    enum class ReadoutFormat
+    {
+        percent,
+        frequency,
+        decibels
+    };
+    static juce::String readoutText(ReadoutFormat format, double value);
+
+    // "SR: 48k | Models : 96k | Oversampling : ON" for the given host rate and oversampling state.
+    static juce::String statusLineText(double sampleRate, int oversamplingActive);
+
+    static constexpr int baseWidth = 2300;
+    static constexpr int baseHeight = 2725;
 
 private:
+    // A rotary knob with the parameter it drives, its readout and its caption.
+    struct RotaryControl
+    {
+        CustomRotaryKnob& knob;
+        juce::Label& caption;
+        juce::RangedAudioParameter& parameter;
+        ReadoutFormat readout;
+    };
+
+    void createFilmstripControls();
+    void configureFilmstripKnob(FilmstripSlider& knob, juce::RangedAudioParameter& parameter, double minimum,
+                                double maximum, double interval, const juce::String& helpText);
+    void configureFilmstripSwitch(FilmstripButton& button, const juce::String& helpText);
+    void configureRotaryControls();
+    void configureRotaryKnob(int index, double minimum, double maximum, double interval, int arcStyle,
+                             const juce::String& captionText);
+    void configureAutoGainButton();
+    void configureMeters();
+    void configureAboutButton();
+    void configureHeaderButtons();
+    void configureFooter();
+    void configureTextButton(juce::TextButton& button, const juce::String& text, juce::LookAndFeel& style);
+    void readSettings();
+
+    std::array<RotaryControl, 5> rotaryControls();
+    void layOut(juce::Component* child, juce::Rectangle<int> baseBounds, float scale);
+    float currentScale() const;
+    juce::PropertiesFile* settings();
+
+    static void writeParameter(juce::RangedAudioParameter& parameter, float realValue);
+    void toggleBypass();
+    void leaveBypass();
+    void switchToA();
+    void switchToB();
+    void toggleTooltips();
+    void followParameters();
+    void mirrorBypass();
+    void feedMeters();
+    void paintKnobReadouts(juce::Graphics& g, float scale);
+    void paintMeterReadouts(juce::Graphics& g, float scale);
+    juce::Rectangle<int> meterReadoutArea(float scale) const;
+    void openAboutDialog();
+    juce::String processorArchitecture();
+
     QuarvelAudioProcessor& audioProcessor;
+
+    juce::Image backgroundImage;
+    juce::Image logoImage;
+
+    std::unique_ptr<FilmstripSlider> driveSlider, toneSlider;
+    std::unique_ptr<FilmstripButton> modelTypeSwitch, zModeSwitch, powerSwitch;
+
+    CustomRotaryKnob mixKnob;
+    juce::Label mixCaption;
+    CustomRotaryKnob highpassKnob;
+    juce::Label highpassCaption;
+    CustomRotaryKnob lowpassKnob;
+    juce::Label lowpassCaption;
+    juce::ToggleButton autoGainButton{"AG"};
+    CustomRotaryKnob inputKnob;
+    juce::Label inputCaption;
+    CustomRotaryKnob outputKnob;
+    juce::Label outputCaption;
+
+    TooltipMouseListener mixHelp{this, "MIX: Dry/wet blend"};
+    TooltipMouseListener highpassHelp{this, "HPF: High-pass filter"};
+    TooltipMouseListener lowpassHelp{this, "LPF: Low-pass filter"};
+    TooltipMouseListener inputHelp{this, "INPUT: Adjusts input level"};
+    TooltipMouseListener outputHelp{this, "OUTPUT: Adjusts output level"};
+    TooltipMouseListener autoGainHelp{this, "AUTO GAIN: Level compensation"};
+    TooltipMouseListener aboutHelp{this, "Click for About and Plugin Info"};
+    TooltipMouseListener prevHelp{this, "PREV: Load previous preset"};
+    TooltipMouseListener nextHelp{this, "NEXT: Load next preset"};
+    TooltipMouseListener saveHelp{this, "SAVE: Save current settings as preset"};
+    TooltipMouseListener deleteHelp{this, "DELETE: Delete current preset"};
+    TooltipMouseListener aHelp{this, "A/B COMPARE: Switch to state A"};
+    TooltipMouseListener bHelp{this, "A/B COMPARE: Switch to state B"};
+
+    juce::TextButton prevButton, nextButton, saveButton, deleteButton, aButton, bButton;
+
+    // Set while a rotary knob is dragged, in the order mix, high-pass, low-pass, input, output.
+    std::array<bool, 5> knobDragging{};
+
+    LargeButtonLookAndFeel largeButtonLookAndFeel;
+    PresetNavButtonLookAndFeel presetNavButtonLookAndFeel;
+    ABButtonLookAndFeel abButtonLookAndFeel;
+
+    juce::ApplicationProperties appProperties;
+
+    juce::Label statusLabel;
+    juce::TextButton infoButton;
+    bool tooltipsEnabled = true;
+
+    VerticalLEDMeter leftMeter, rightMeter;
+    juce::String shownMeterReadouts;
+
+    juce::ImageButton aboutButton;
+    juce::TextButton bypassButton;
+    bool bypassActive = false;
+
+    std::unique_ptr<AboutDialog> aboutDialog;
+    std::unique_ptr<DimmingOverlay> dimmingOverlay;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuarvelAudioProcessorEditor)
 };
