@@ -1,6 +1,8 @@
 // Loads the built VST3 and LV2 bundles through JUCE's hosting classes, as a DAW would, and checks
 // parameters, audio at several rates, layouts and block sizes, and the state round trip.
 #include <gtest/gtest.h>
+// The editor test below needs JUCE's X11 access to ignore the errors of a bare X server.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
@@ -163,4 +165,51 @@ TEST_P(RealHost, StateRoundTripReturnsToTheSavedValues)
 
 INSTANTIATE_TEST_SUITE_P(Formats, RealHost, ::testing::Values(Format::vst3, Format::lv2),
                          [](const auto& info) { return std::string(formatName(info.param)); });
+
+// Opens the plug-in's window in the host, lets it run its timers with audio flowing, and closes it,
+// several times over. Leaks are reported by the sanitizer run of the suite; here a crash, a window
+// left behind on the desktop or a window of the wrong shape fails.
+TEST(RealHostEditor, Vst3EditorOpensAndClosesRepeatedly)
+{
+    if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display (tools/run-tests.sh starts Xvfb)";
+#if JUCE_LINUX || JUCE_BSD
+    // A bare X server without a window manager lacks atoms (WM_PROTOCOLS, ...) that windows name;
+    // hosts ignore the resulting errors, as JUCE's own standalone apps do.
+    if (juce::XWindowSystem::getInstance()->getDisplay() != nullptr)
+        juce::X11Symbols::getInstance()->xSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+#endif
+
+    auto plugin = loadPlugin(Format::vst3, 48000.0, 256);
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(plugin->hasEditor());
+    plugin->prepareToPlay(48000.0, 256);
+    juce::AudioBuffer<float> buffer(2, 256);
+    juce::MidiBuffer midi;
+
+    const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
+    for (int round = 0; round < 6; ++round)
+    {
+        SCOPED_TRACE(round);
+        std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+
+        for (int block = 0; block < 20; ++block)
+        {
+            buffer.clear();
+            plugin->processBlock(buffer, midi);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+        }
+
+        EXPECT_GT(editor->getWidth(), 0);
+        EXPECT_NEAR(editor->getWidth() / (double)editor->getHeight(), 2300.0 / 2725.0, 0.01);
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), windowsBefore);
+        EXPECT_EQ(plugin->getActiveEditor(), nullptr);
+    }
+    plugin->releaseResources();
+}
 } // namespace
