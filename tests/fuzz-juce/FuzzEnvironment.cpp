@@ -34,5 +34,8 @@ void FuzzEnvironment::setUp()
     setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
     setenv("XDG_CONFIG_HOME", home.getChildFile(".config").getFullPathName().toRawUTF8(), 1);
 
-    static const juce::ScopedJuceInitialiser_GUI juce;
+    // Never destroyed: the fixtures that use JUCE live until the process ends, and libFuzzer ends it
+    // with exit(), which must not shut JUCE down under them.
+    static const auto* juceLifetime = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused(juceLifetime);
 }

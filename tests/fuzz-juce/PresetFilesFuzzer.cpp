@@ -24,10 +24,11 @@ struct Fixture
                                  ProcessorPresetManager::defaultPresetExtension};
 };
 
+// Never destroyed, like JUCE itself in these processes.
 Fixture& fixture()
 {
-    static Fixture instance;
-    return instance;
+    static auto* instance = new Fixture();
+    return *instance;
 }
 
 void check(bool condition)

@@ -57,14 +57,20 @@ TEST_P(FavoritesReadTest, TrimsEachLineAndSkipsEmptyOnes)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FavoritesReadTest,
-    testing::Values(ReadCase{"PaddedEntryThenBlankLine", "   User/x.mvpreset  \r\n\r\n", {"User/x.mvpreset"}},
-                    ReadCase{"EveryLineEnding",
-                             "a.mvpreset\r\nB/b.mvpreset\nC/c.mvpreset\rd.mvpreset",
-                             {"a.mvpreset", "B/b.mvpreset", "C/c.mvpreset", "d.mvpreset"}},
-                    ReadCase{"DuplicatesKeptInFileOrder",
-                             "b.mvpreset\r\na.mvpreset\r\nb.mvpreset\r\n",
-                             {"b.mvpreset", "a.mvpreset", "b.mvpreset"}},
-                    ReadCase{"OnlyWhiteSpace", " \t\r\n\n", {}}, ReadCase{"EmptyFile", "", {}}),
+    testing::Values(
+        ReadCase{"PaddedEntryThenBlankLine", "   User/x.mvpreset  \r\n\r\n", {"User/x.mvpreset"}},
+        ReadCase{"EveryLineEnding",
+                 "a.mvpreset\r\nB/b.mvpreset\nC/c.mvpreset\rd.mvpreset",
+                 {"a.mvpreset", "B/b.mvpreset", "C/c.mvpreset", "d.mvpreset"}},
+        ReadCase{"DuplicatesKeptInFileOrder",
+                 "b.mvpreset\r\na.mvpreset\r\nb.mvpreset\r\n",
+                 {"b.mvpreset", "a.mvpreset", "b.mvpreset"}},
+        ReadCase{"ByteOrderMarkFromAnEditor",
+                 "\xef\xbb\xbf"
+                 "Default.mvpreset\r\n",
+                 {"Default.mvpreset"}},
+        ReadCase{"LinesThatAreNotUtf8Skipped", "ok.mvpreset\r\nbad\xca\r\ncut\xe2\x82", {"ok.mvpreset"}},
+        ReadCase{"OnlyWhiteSpace", " \t\r\n\n", {}}, ReadCase{"EmptyFile", "", {}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(FavoritesTest, AMissingFileOrAFolderInItsPlaceGivesAnEmptyList)
