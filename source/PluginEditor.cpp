@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "PresetCommands.h"
 #include "VOR38Pictures.h"
 
 namespace
@@ -24,6 +25,7 @@ const juce::Rectangle<int> zModeSwitchBounds{1467, 1232, 298, 489};
 const juce::Rectangle<int> powerSwitchBounds{1521, 1706, 186, 200};
 const juce::Rectangle<int> aboutButtonBounds{15, 69, 243, 162};
 const juce::Rectangle<int> autoGainButtonBounds{1968, 93, 137, 115};
+const juce::Rectangle<int> presetSelectorBounds{280, 70, 815, 160};
 const juce::Rectangle<int> prevButtonBounds{1105, 70, 120, 160};
 const juce::Rectangle<int> nextButtonBounds{1235, 70, 120, 160};
 const juce::Rectangle<int> saveButtonBounds{1365, 70, 120, 160};
@@ -67,6 +69,7 @@ QuarvelAudioProcessorEditor::QuarvelAudioProcessorEditor(QuarvelAudioProcessor& 
     configureRotaryControls();
     configureMeters();
     configureAboutButton();
+    createPresetArea();
     configureHeaderButtons();
     configureFooter();
 
@@ -304,10 +307,16 @@ void QuarvelAudioProcessorEditor::configureTextButton(juce::TextButton& button, 
     button.setColour(juce::TextButton::buttonOnColourId, buttonBodyOn);
 }
 
+void QuarvelAudioProcessorEditor::createPresetArea()
+{
+    presetSelector = std::make_unique<ModernPresetSelectorWrapper>(audioProcessor.presetManager.get());
+    presetSelector->selector.overlayParent = this;
+    presetSelector->setComponentID("presetSelector");
+    addAndMakeVisible(*presetSelector);
+}
+
 void QuarvelAudioProcessorEditor::configureHeaderButtons()
 {
-    // The four preset buttons act on the preset area, which this window does not have yet; until it
-    // is in place they are shown with their help texts but do nothing.
     configureTextButton(prevButton, "<", presetNavButtonLookAndFeel);
     configureTextButton(nextButton, ">", presetNavButtonLookAndFeel);
     configureTextButton(saveButton, "+", presetNavButtonLookAndFeel);
@@ -322,6 +331,10 @@ void QuarvelAudioProcessorEditor::configureHeaderButtons()
     aButton.addMouseListener(&aHelp, false);
     bButton.addMouseListener(&bHelp, false);
 
+    prevButton.onClick = [this] { presetSelector->selectPreviousPreset(); };
+    nextButton.onClick = [this] { presetSelector->selectNextPreset(); };
+    saveButton.onClick = [this] { runSavePresetCommand(*this, presetSelector.get()); };
+    deleteButton.onClick = [this] { runDeletePresetCommand(*this, presetSelector.get()); };
     aButton.onClick = [this]
     {
         switchToA();
@@ -438,6 +451,7 @@ void QuarvelAudioProcessorEditor::resized()
     const std::pair<juce::Component*, juce::Rectangle<int>> children[] = {
         {&aboutButton, aboutButtonBounds},
         {&autoGainButton, autoGainButtonBounds},
+        {presetSelector.get(), presetSelectorBounds},
         {&prevButton, prevButtonBounds},
         {&nextButton, nextButtonBounds},
         {&saveButton, saveButtonBounds},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginProcessor.h"
+#include "PresetBox.h"
 #include "ui/CustomRotaryKnob.h"
 #include "ui/EditorLookAndFeels.h"
 #include "ui/FilmstripButton.h"
@@ -157,6 +158,7 @@ private:
     void configureAutoGainButton();
     void configureMeters();
     void configureAboutButton();
+    void createPresetArea();
     void configureHeaderButtons();
     void configureFooter();
     void configureTextButton(juce::TextButton& button, const juce::String& text, juce::LookAndFeel& style);
@@ -216,6 +218,7 @@ private:
     TooltipMouseListener aHelp{this, "A/B COMPARE: Switch to state A"};
     TooltipMouseListener bHelp{this, "A/B COMPARE: Switch to state B"};
 
+    std::unique_ptr<ModernPresetSelectorWrapper> presetSelector;
     juce::TextButton prevButton, nextButton, saveButton, deleteButton, aButton, bButton;
 
     // Set while a rotary knob is dragged, in the order mix, high-pass, low-pass, input, output.

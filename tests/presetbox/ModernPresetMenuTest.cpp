@@ -46,6 +46,11 @@ struct MenuHeight
     bool scrolls;
 };
 
+void PrintTo(const MenuHeight& c, std::ostream* os)
+{
+    *os << c.rows << " rows";
+}
+
 class ModernPresetMenuHeightTest : public ModernPresetMenuTest, public testing::WithParamInterface<MenuHeight>
 {
 };

@@ -34,6 +34,11 @@ struct Layout
     Rect icon, message, caption, field, cancel, confirm;
 };
 
+void PrintTo(const Layout& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 DialogConfig saveConfig()
 {
     return savePresetDialogConfig();
@@ -148,6 +153,11 @@ struct KeyCase
     bool handled;
     const char* clicked; // "confirm", "cancel", "close" or ""
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ModernStyledDialogKeys : public testing::TestWithParam<KeyCase>
 {

@@ -31,6 +31,11 @@ struct ShownName
     int currentIndex;
 };
 
+void PrintTo(const ShownName& c, std::ostream* os)
+{
+    *os << "'" << c.current << "'" << (c.modified ? " modified" : "");
+}
+
 class PresetAreaShownName : public PresetArea, public testing::WithParamInterface<ShownName>
 {
 };
@@ -80,6 +85,11 @@ struct Step
     const char* next;
     const char* previous;
 };
+
+void PrintTo(const Step& c, std::ostream* os)
+{
+    *os << "from '" << c.from << "'";
+}
 
 class PresetAreaStepping : public PresetArea, public testing::WithParamInterface<Step>
 {

@@ -318,6 +318,11 @@ struct NameRule
     bool valid;
 };
 
+void PrintTo(const NameRule& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.name) << (c.valid ? " valid" : " refused");
+}
+
 class PresetNameRules : public testing::TestWithParam<NameRule>
 {
 };

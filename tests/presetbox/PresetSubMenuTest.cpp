@@ -43,6 +43,11 @@ struct ListHeight
     int maxScroll;
 };
 
+void PrintTo(const ListHeight& c, std::ostream* os)
+{
+    *os << c.presets << " presets";
+}
+
 class PresetSubMenuHeightTest : public PresetSubMenuTest, public testing::WithParamInterface<ListHeight>
 {
 };
@@ -224,6 +229,12 @@ struct FocusCase
     int selected;
     int expectedSelection;
 };
+
+void PrintTo(const FocusCase& c, std::ostream* os)
+{
+    *os << c.rows << " rows, current " << c.currentRow << ", hovered " << c.hovered << ", selected "
+        << c.selected;
+}
 
 class PresetSubMenuFocusTest : public PresetSubMenuTest, public testing::WithParamInterface<FocusCase>
 {
