@@ -92,7 +92,8 @@ TEST_F(EditorWiring, DoubleClickAndAltClickReturnKnobsToTheirDefaults)
     doubleClick(centreOf("driveSlider"));
     click(centreOf("toneSlider"), juce::ModifierKeys::altModifier);
     click(centreOf("outputKnob"), juce::ModifierKeys::altModifier);
-    pumpMessages();
+    // Long enough for the drive knob's bubble, shown by the first click of the pair, to go again.
+    pumpMessages(250);
 
     EXPECT_FLOAT_EQ(parameter("drive"), 0.1f);
     EXPECT_FLOAT_EQ(parameter("tone"), 0.0f);
