@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -158,6 +159,14 @@ public:
     static void pumpMessages(int milliseconds = 50)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+    }
+
+    // Runs the message loop until the condition holds, for at most five seconds; true if it held.
+    static bool pumpMessagesUntil(const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < 5000 && !condition(); waited += 20)
+            pumpMessages(20);
+        return condition();
     }
 
     // Writes a parameter as a host does: a real value, through the normalised one.

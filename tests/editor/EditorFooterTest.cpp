@@ -118,7 +118,6 @@ TEST_F(EditorFooter, HelpOffClearsTheFooterSilencesItAndPersists)
     EXPECT_NE(findOnTopLevel<juce::BubbleComponent>(), nullptr) << "help on shows the bubble again";
     release(centreOf("toneSlider"));
     // The bubble leaves the window 150 ms after the release.
-    pumpMessages(250);
-    EXPECT_EQ(findOnTopLevel<juce::BubbleComponent>(), nullptr);
+    EXPECT_TRUE(pumpMessagesUntil([this] { return findOnTopLevel<juce::BubbleComponent>() == nullptr; }));
 }
 } // namespace

@@ -92,8 +92,8 @@ TEST_F(EditorWiring, DoubleClickAndAltClickReturnKnobsToTheirDefaults)
     doubleClick(centreOf("driveSlider"));
     click(centreOf("toneSlider"), juce::ModifierKeys::altModifier);
     click(centreOf("outputKnob"), juce::ModifierKeys::altModifier);
-    // Long enough for the drive knob's bubble, shown by the first click of the pair, to go again.
-    pumpMessages(250);
+    // Until the drive knob's bubble, shown by the first click of the pair, has left the window.
+    pumpMessagesUntil([this] { return findOnTopLevel<juce::BubbleComponent>() == nullptr; });
 
     EXPECT_FLOAT_EQ(parameter("drive"), 0.1f);
     EXPECT_FLOAT_EQ(parameter("tone"), 0.0f);
