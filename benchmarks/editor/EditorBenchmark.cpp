@@ -26,22 +26,28 @@ double residentMegabytes()
     return 0.0;
 }
 
-// One processor for the whole run, kept away from the user's settings and presets.
+juce::File scratchHome()
+{
+    return juce::File::getSpecialLocation(juce::File::tempDirectory)
+        .getChildFile("vor38-editor-benchmark-" + juce::String(getpid()));
+}
+
+// One processor for the whole run, kept away from the user's settings and presets; main() ends it
+// while JUCE is still running.
+std::unique_ptr<QuarvelAudioProcessor> sharedProcessor;
+
 QuarvelAudioProcessor& processor()
 {
-    static auto* instance = []
+    if (sharedProcessor == nullptr)
     {
-        const auto home = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                              .getChildFile("vor38-editor-benchmark-" + juce::String(getpid()));
-        home.createDirectory();
-        setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
-        setenv("XDG_CONFIG_HOME", home.getChildFile(".config").getFullPathName().toRawUTF8(), 1);
-        auto* p = new QuarvelAudioProcessor();
-        p->setRateAndBufferSizeDetails(48000.0, 256);
-        p->prepareToPlay(48000.0, 256);
-        return p;
-    }();
-    return *instance;
+        scratchHome().createDirectory();
+        setenv("HOME", scratchHome().getFullPathName().toRawUTF8(), 1);
+        setenv("XDG_CONFIG_HOME", scratchHome().getChildFile(".config").getFullPathName().toRawUTF8(), 1);
+        sharedProcessor = std::make_unique<QuarvelAudioProcessor>();
+        sharedProcessor->setRateAndBufferSizeDetails(48000.0, 256);
+        sharedProcessor->prepareToPlay(48000.0, 256);
+    }
+    return *sharedProcessor;
 }
 
 // The window size every editor of this process opens at.
@@ -74,6 +80,9 @@ void openAndPaint(benchmark::State& state, bool decodePictures)
 {
     storeSizeRatio(ratioOf(state));
     auto& p = processor();
+    if (!decodePictures)
+        Editor warmUp(p);
+
     for (auto _ : state)
     {
         if (decodePictures)
@@ -155,9 +164,13 @@ BENCHMARK(BM_TimerTickWithRepaint)->Arg(25)->Arg(100)->Unit(benchmark::kMicrosec
 
 int main(int argc, char** argv)
 {
-    const juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        sharedProcessor.reset();
+    }
+    scratchHome().deleteRecursively();
     return 0;
 }
