@@ -51,11 +51,7 @@ ModernPresetMenu::ModernPresetMenu()
 
     subMenu = std::make_unique<PresetSubMenu>();
     subMenu->onBack = [this] { returnFromSubMenu(); };
-    subMenu->onCloseAll = [this]
-    {
-        if (onClose)
-            onClose();
-    };
+    subMenu->onCloseAll = [this] { closeAll(); };
 
     scrollBar.setAutoHide(false);
     scrollBar.addListener(this);
