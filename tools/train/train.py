@@ -28,18 +28,18 @@ CONFIGS = {
 }
 
 WARM_UP = 1000          # samples run without gradient before the first truncated step
-TBPTT = 2048            # samples per truncated back-propagation step
-STEPS_PER_WINDOW = 4
+TBPTT = 1024            # samples per truncated back-propagation step
+STEPS_PER_WINDOW = 8
 BATCH = 16
 PRE_EMPHASIS = 0.85     # first-order high-pass 1 - 0.85 z^-1 on the error
-LEVEL_FLOOR = 1e-3      # target RMS below which a window's error is no longer normalised up
+LEVEL_FLOOR = 1e-2      # target RMS (-40 dB) below which a window counts less: quiet windows would dominate
 VALIDATION_SECONDS = 1.5
 VALIDATION_CHUNK = 24000
 
 
 def window_loss(pred, target):
     """Per-window ESR with pre-emphasis, plus the unfiltered ESR (the pre-emphasis hides the lows)
-    and a DC term, averaged over the batch so quiet and loud windows count alike."""
+    and a DC term, averaged over the batch so windows down to LEVEL_FLOOR count alike."""
     err = target - pred
     floor = target.shape[1] * LEVEL_FLOOR ** 2
     pe = err[:, 1:] - PRE_EMPHASIS * err[:, :-1]
@@ -115,6 +115,10 @@ def main():
     length = WARM_UP + TBPTT * STEPS_PER_WINDOW
 
     best = float("inf")
+    if args.resume and os.path.exists(checkpoint):
+        # Continue to improve on the checkpoint: only a better network replaces the model file.
+        best = float(np.mean(validate(net, val)[1:]))
+        print(f"resumed at validation mean ESR {100 * best:.2f} %", flush=True)
     history = []
     start = time.time()
     budget = minutes * 60.0
@@ -128,7 +132,9 @@ def main():
 
         if now >= next_validation or frac >= 1.0:
             per_level = validate(net, val)
-            score = float(np.mean(per_level))
+            # Scored on the drive levels the fidelity test plays; the quiet 0.01 level is shown
+            # for watching (its error is mostly the network's DC offset, which the engine removes).
+            score = float(np.mean(per_level[1:]))
             improved = score < best
             if improved:
                 best = score
