@@ -37,13 +37,21 @@ void check(bool condition)
         __builtin_trap();
 }
 
+// Exactly these bytes, also none: an empty file must exist, or the loader would ask the user for one.
+void writeFile(const juce::File& file, const std::uint8_t* data, std::size_t size)
+{
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    check(out.openedOk() && out.write(data, size));
+}
+
 void loadAsPreset(const std::uint8_t* data, std::size_t size)
 {
     auto& [processor, defaultState, store] = fixture();
     processor.setStateInformation(defaultState.getData(), static_cast<int>(defaultState.getSize()));
 
     const auto preset = store.presetFolder.getChildFile("Fuzzed" + store.presetExtension);
-    check(preset.replaceWithData(data, size));
+    writeFile(preset, data, size);
     store.loadPreset(preset);
 
     const auto& state = store.valueTreeState.state;
@@ -57,7 +65,7 @@ void loadAsPreset(const std::uint8_t* data, std::size_t size)
 void readAsFavorites(const std::uint8_t* data, std::size_t size)
 {
     const auto library = fixture().store.presetFolder;
-    check(library.getChildFile(FavoritesManager::favoritesFileName).replaceWithData(data, size));
+    writeFile(library.getChildFile(FavoritesManager::favoritesFileName), data, size);
 
     FavoritesManager read(library);
     for (const auto& entry : read.favorites)

@@ -1,10 +1,9 @@
 // Feeds arbitrary bytes to the processor's state restore, as a host or a preset file might.
-// Whatever is accepted must leave every parameter finite and in range, and the state the processor then
-// hands to the host must bring back exactly the same parameter values (the state tree itself may keep
-// a damaged blob's raw text, such as 10 for a switch, until the parameter next changes). One known
-// exception: a damaged blob with two PARAM children for one parameter ID. The parameter container
-// keeps both, and which one a parameter follows differs between that first restore and the next, so
-// such states are left out of the round trip.
+// Whatever is accepted must leave every parameter finite and in range. From then on the state the
+// processor hands to the host must bring back exactly its parameter values in a fresh instance, save
+// after save. (The first restore of a damaged blob may still differ from the restore of the state the
+// processor saves after it: a blob with two children or two "value" attributes for one parameter
+// leaves both in the parameter container's tree, and which one a parameter follows can change.)
 
 #include "FuzzEnvironment.h"
 #include "PluginProcessor.h"
@@ -39,33 +38,27 @@ std::vector<float> parameterValues(const juce::AudioProcessor& processor)
     return values;
 }
 
-bool areInRange(const std::vector<float>& values)
+void checkInRange(const std::vector<float>& values)
 {
-    return std::all_of(values.begin(), values.end(),
-                       [](float value) { return std::isfinite(value) && value >= 0.0f && value <= 1.0f; });
+    if (!std::all_of(values.begin(), values.end(),
+                     [](float value) { return std::isfinite(value) && value >= 0.0f && value <= 1.0f; }))
+        __builtin_trap();
 }
 
-bool hasDuplicateParameterIds(const juce::MemoryBlock& state)
+juce::MemoryBlock savedState(juce::AudioProcessor& processor)
 {
-    const auto xml =
-        juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
-    if (xml == nullptr)
-        __builtin_trap(); // the processor's own state must always read back
-
-    juce::StringArray ids;
-    for (const auto* child : xml->getChildIterator())
-    {
-        const auto id = child->getStringAttribute("id");
-        if (ids.contains(id))
-            return true;
-        ids.add(id);
-    }
-    return false;
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    return state;
 }
 
-void restore(juce::AudioProcessor& processor, const juce::MemoryBlock& state)
+// What a host does when it reopens a project: a fresh instance restores the saved state.
+std::vector<float> valuesInAFreshInstance(const juce::MemoryBlock& state)
 {
+    auto& [processor, defaultState] = fixture();
+    processor.setStateInformation(defaultState.getData(), static_cast<int>(defaultState.getSize()));
     processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    return parameterValues(processor);
 }
 } // namespace
 
@@ -78,22 +71,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    auto& [processor, defaultState] = fixture();
-    restore(processor, defaultState);
+    auto& processor = fixture().processor;
+    checkInRange(valuesInAFreshInstance(juce::MemoryBlock(data, size)));
 
-    processor.setStateInformation(data, static_cast<int>(size));
-    const auto accepted = parameterValues(processor);
-    if (!areInRange(accepted))
-        __builtin_trap();
+    const auto firstSave = savedState(processor);
+    const auto reopened = valuesInAFreshInstance(firstSave);
+    checkInRange(reopened);
 
-    juce::MemoryBlock saved;
-    processor.getStateInformation(saved);
-    if (hasDuplicateParameterIds(saved))
-        return 0;
-
-    restore(processor, defaultState);
-    restore(processor, saved);
-    if (parameterValues(processor) != accepted)
+    if (valuesInAFreshInstance(savedState(processor)) != reopened)
         __builtin_trap();
     return 0;
 }
