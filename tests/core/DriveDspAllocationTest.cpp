@@ -1,88 +1,19 @@
 // Proves that the engine's audio-thread work allocates nothing: this test program replaces the
 // global allocation functions with counting ones.
+#include "AllocationCounter.h"
 #include "DriveEngineFixture.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
-
-namespace
-{
-
-std::atomic<long> allocations{0};
-
-void* countedAllocation(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return countedAllocation(size);
-}
-void* operator new[](std::size_t size)
-{
-    return countedAllocation(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(alignment);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t alignment)
-{
-    return operator new(size, alignment);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
 
 using namespace vor38::test;
 
 TEST(DriveEngineAllocations, CountingWorks)
 {
-    const long before = allocations.load();
-    auto* p = new int(3);
-    delete p;
-    EXPECT_EQ(allocations.load() - before, 1);
+    static int* volatile escaped = nullptr; // keeps the compiler from eliding the allocation
+    const AllocationCounter::ScopedArm arm;
+    escaped = new int(3);
+    delete escaped;
+    EXPECT_EQ(arm.count(), 1u);
 }
 
 TEST(DriveEngineAllocations, ProcessingSwitchingAndPrewarmAllocateNothing)
@@ -99,7 +30,7 @@ TEST(DriveEngineAllocations, ProcessingSwitchingAndPrewarmAllocateNothing)
     for (auto* b : {&stereo, &stereoLong, &mono, &surround, &tiny})
         fillSine(*b, position);
 
-    const long before = allocations.load();
+    const AllocationCounter::ScopedArm arm;
     for (int model : {1, 3, 0, 2, 3})
     {
         engine->requestModel(model);
@@ -118,8 +49,6 @@ TEST(DriveEngineAllocations, ProcessingSwitchingAndPrewarmAllocateNothing)
     engine->processBlock(stereo.data(), 2, 512);
     engine->release();
     engine->processBlock(stereo.data(), 2, 512);
-    const long during = allocations.load() - before;
-
-    EXPECT_EQ(during, 0);
+    EXPECT_EQ(arm.count(), 0u);
     EXPECT_EQ(engine->getCurrentModelIndex(), 3) << "the switches above must really have run";
 }
