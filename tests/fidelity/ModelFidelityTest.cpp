@@ -1,5 +1,6 @@
 #include "GuitarPhrase.h"
 #include "circuits/CircuitFactory.h"
+#include "core/TptSvf.h"
 #include "drive/RT_LSTM.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -35,6 +37,47 @@ struct ErrorSums
     double error = 0.0;
     double target = 0.0;
     double esr() const { return error / target; }
+    void add(double y, double t)
+    {
+        error += (y - t) * (y - t);
+        target += t * t;
+    }
+    void add(const ErrorSums& other)
+    {
+        error += other.error;
+        target += other.target;
+    }
+};
+
+// The drive engine's post-stage DC blockers: two 10 Hz high-pass sections in series.
+class DcBlocker
+{
+public:
+    DcBlocker()
+    {
+        for (auto& f : sections)
+        {
+            f.prepare(96000.0);
+            f.setType(TptSvf::Type::highpass);
+            f.setCutoffFrequency(10.0f);
+            f.setResonance(0.70710678f);
+        }
+    }
+    float process(float x)
+    {
+        for (auto& f : sections)
+            x = f.processSample(x);
+        return x;
+    }
+
+private:
+    std::array<TptSvf, 2> sections;
+};
+
+struct LevelResult
+{
+    ErrorSums raw;       // what the assertions use
+    ErrorSums dcBlocked; // both signals through the engine's DC blockers: what is heard
 };
 
 class ModelFidelity : public ::testing::TestWithParam<std::string>
@@ -46,7 +89,7 @@ protected:
         return p;
     }
 
-    ErrorSums measure(double level)
+    LevelResult measure(double level)
     {
         std::vector<float> x(warmUpSamples, 0.0f);
         for (const float v : phrase())
@@ -58,36 +101,40 @@ protected:
         auto model = std::make_unique<RT_LSTM>();
         model->load_json(text.data(), text.size());
         model->reset();
-        ErrorSums sums;
+        DcBlocker modelBlocker;
+        DcBlocker targetBlocker;
+        LevelResult result;
         for (std::size_t n = 0; n < x.size(); ++n)
         {
             const float y = model->process(x[n]);
+            const float yBlocked = modelBlocker.process(y);
+            const float tBlocked = targetBlocker.process(target[n]);
             if (n >= warmUpSamples)
             {
-                sums.error += std::pow(double(y) - target[n], 2.0);
-                sums.target += double(target[n]) * target[n];
+                result.raw.add(y, target[n]);
+                result.dcBlocked.add(yBlocked, tBlocked);
             }
         }
-        return sums;
+        return result;
     }
 };
 
 // The embedded network against the circuit it imitates, through the plug-in's own inference code.
 TEST_P(ModelFidelity, ImitatesItsCircuitAtEveryDriveLevel)
 {
-    ErrorSums pooled;
+    LevelResult pooled;
     for (const double level : driveLevels)
     {
-        const auto sums = measure(level);
-        pooled.error += sums.error;
-        pooled.target += sums.target;
-        RecordProperty("esr_percent_at_" + std::to_string(static_cast<int>(level * 100)),
-                       std::to_string(100 * sums.esr()));
-        std::cout << GetParam() << " drive " << level << ": ESR " << 100.0 * sums.esr() << " %\n";
-        EXPECT_LE(sums.esr(), maxEsrPerLevel) << "drive level " << level;
+        const auto result = measure(level);
+        pooled.raw.add(result.raw);
+        pooled.dcBlocked.add(result.dcBlocked);
+        std::cout << GetParam() << " drive " << level << ": ESR " << 100.0 * result.raw.esr()
+                  << " %, after DC blockers " << 100.0 * result.dcBlocked.esr() << " %\n";
+        EXPECT_LE(result.raw.esr(), maxEsrPerLevel) << "drive level " << level;
     }
-    std::cout << GetParam() << " pooled: ESR " << 100.0 * pooled.esr() << " %\n";
-    EXPECT_LE(pooled.esr(), maxEsrPooled);
+    std::cout << GetParam() << " pooled: ESR " << 100.0 * pooled.raw.esr() << " %, after DC blockers "
+              << 100.0 * pooled.dcBlocked.esr() << " %\n";
+    EXPECT_LE(pooled.raw.esr(), maxEsrPooled);
 }
 
 INSTANTIATE_TEST_SUITE_P(EmbeddedModels, ModelFidelity,
