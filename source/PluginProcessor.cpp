@@ -6,6 +6,7 @@
 #include <VOR38Models.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace
 {
@@ -498,8 +499,36 @@ void QuarvelAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
     }
 }
 
+namespace
+{
+// JUCE 7.0.5's XML reader has two faults that a damaged blob (a host's or a preset file's) reaches:
+// it reads past the end of text that stops inside a UTF-8 sequence, and it never returns from an
+// element whose content holds a processing instruction ("<?...?>") followed by text. A blob we write
+// has neither (its one processing instruction is the declaration at the start), so such blobs are
+// refused before they are parsed.
+bool isSafeToParse(const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8)
+        return true; // too short to hold text; the reader refuses it by itself
+
+    const auto* bytes = static_cast<const char*>(data);
+    const auto storedLength = static_cast<juce::int64>(juce::ByteOrder::littleEndianInt(bytes + 4));
+    const auto length = static_cast<int>(juce::jmin(storedLength, static_cast<juce::int64>(sizeInBytes - 8)));
+    if (!juce::CharPointer_UTF8::isValidString(bytes + 8, length))
+        return false;
+
+    auto text = std::string_view(bytes + 8, static_cast<size_t>(length));
+    text = text.substr(0, text.find('\0'));
+    const auto declarationEnd = text.starts_with("<?") ? text.find("?>") : 0;
+    return declarationEnd != std::string_view::npos && text.find("<?", declarationEnd) == std::string_view::npos;
+}
+} // namespace
+
 void QuarvelAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
+    if (!isSafeToParse(data, sizeInBytes))
+        return;
+
     const auto xml = getXmlFromBinary(data, sizeInBytes);
     if (xml != nullptr && xml->hasTagName(apvts.state.getType()))
         apvts.replaceState(juce::ValueTree::fromXml(*xml));

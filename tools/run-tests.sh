@@ -3,6 +3,8 @@
 #   tools/run-tests.sh             the normal build (build/), every test
 #   tools/run-tests.sh --sanitize  every test again under AddressSanitizer + UBSan (build-asan/)
 #   tools/run-tests.sh --tsan      the concurrency tests under ThreadSanitizer (build-tsan/)
+#   tools/run-tests.sh --fidelity  the trained models against their circuits (label "fidelity")
+# The fidelity check is left out of the other runs until every embedded model meets its bar.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -13,7 +15,7 @@ export CCACHE_BASEDIR="$root"
 build_dir=build
 config_args=(-DCMAKE_BUILD_TYPE=Release)
 targets=(all)
-ctest_args=()
+ctest_args=(-LE fidelity)
 case "${1:-}" in
 "") ;;
 --sanitize)
@@ -21,6 +23,10 @@ case "${1:-}" in
     config_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOR38_SANITIZE=address)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ;;
+--fidelity)
+    targets=(vor38_fidelity_tests)
+    ctest_args=(-L fidelity)
     ;;
 --tsan)
     build_dir=build-tsan

@@ -146,6 +146,30 @@ TEST(StateBlob, MalformedBlobsChangeNothing)
     }
 }
 
+// Damaged blobs that JUCE 7.0.5's XML reader mishandles: text ending inside a UTF-8 sequence (read
+// past the end) and a processing instruction followed by text inside an element (never returns).
+TEST(StateBlob, BlobsThatTripTheXmlReaderAreRefused)
+{
+    const juce::String valid = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Parameters><PARAM id=\"drive\" "
+                               "value=\"0.5\"/>";
+    auto truncatedUtf8 = blobAround(valid + "<PARAM id=\"tone\" value=\"1\"/></Parameters>");
+    auto* bytes = static_cast<char*>(truncatedUtf8.getData());
+    const auto size = truncatedUtf8.getSize();
+    bytes[size - 2] = static_cast<char>(0xe2); // the text now ends with the first byte of a three-byte sequence
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        {"text ends inside a UTF-8 sequence", truncatedUtf8},
+        {"processing instruction inside an element", blobAround(valid + "<?x?>text</Parameters>")},
+    };
+    for (const auto& [name, blob] : cases)
+    {
+        QuarvelAudioProcessor processor;
+        const auto before = stateOf(processor);
+        restore(processor, blob);
+        EXPECT_EQ(stateOf(processor), before) << name;
+    }
+}
+
 TEST(StateBlob, EmptyAndNullDataAreIgnored)
 {
     QuarvelAudioProcessor processor;
