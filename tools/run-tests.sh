@@ -53,4 +53,6 @@ if [ -z "${DISPLAY:-}" ]; then
     sleep 1
 fi
 
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" "${ctest_args[@]}"
+# A test that hangs (a modal loop waiting for a key, say) fails after five minutes instead of
+# holding the run for CTest's default 25.
+ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -j"$(nproc)" "${ctest_args[@]}"
