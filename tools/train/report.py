@@ -8,6 +8,7 @@ transfer curves of a 100 Hz sine and harmonic spectra of a 1 kHz sine at several
 """
 
 import argparse
+import json
 import os
 
 import matplotlib
@@ -59,7 +60,7 @@ def sine(f, level, seconds):
 
 def evaluate(name, path, out_dir):
     net = network.read_model_file(path)
-    xs, ys = datasets.phrase_at_levels(name, datasets.TEST_SEED, 10.0, datasets.FIDELITY_LEVELS)
+    xs, ys = datasets.phrase_at_levels(name, datasets.TEST_SEED, 6.0, datasets.FIDELITY_LEVELS)
     warm = 4800
     preds = run(net, xs)
     per_level = [datasets.esr(y[warm:], p[warm:]) for y, p in zip(ys, preds)]
@@ -83,13 +84,13 @@ def evaluate(name, path, out_dir):
 
     # Transfer curves: last cycle of a 100 Hz sine.
     fig, ax = plt.subplots(figsize=(6, 5))
-    for level in [0.1, 0.3, 1.0]:
+    for colour, level in zip(["C0", "C1", "C2"], [0.1, 0.3, 1.0]):
         x = sine(100, level, 0.5)
         y = circuits.render(name, x)
         p = run(net, x)[0]
         cycle = slice(len(x) - RATE // 100, len(x))
-        ax.plot(x[cycle], y[cycle], label=f"circuit, {level}", lw=1.5)
-        ax.plot(x[cycle], p[cycle], "--", label=f"network, {level}", lw=1.0)
+        ax.plot(x[cycle], y[cycle], colour, label=f"circuit, drive {level}", lw=2.0, alpha=0.6)
+        ax.plot(x[cycle], p[cycle], colour, ls="--", label=f"network, drive {level}", lw=1.0)
     ax.set_xlabel("input (model units)")
     ax.set_ylabel("output (model units)")
     ax.set_title(f"{name}: 100 Hz sine, input against output")
@@ -105,12 +106,12 @@ def evaluate(name, path, out_dir):
         x = sine(1000, level, 1.5)
         hc = harmonics(circuits.render(name, x).astype(np.float64), 1000)
         hn = harmonics(run(net, x)[0], 1000)
-        thd[level] = (float(np.sqrt(np.sum(hc[1:] ** 2)) / hc[0]), float(np.sqrt(np.sum(hn[1:] ** 2)) / hn[0]))
+        thd[str(level)] = (float(np.sqrt(np.sum(hc[1:] ** 2)) / hc[0]), float(np.sqrt(np.sum(hn[1:] ** 2)) / hn[0]))
         k = np.arange(1, len(hc) + 1)
         ax.bar(k - 0.2, 20 * np.log10(hc / hc[0] + 1e-12), 0.4, label="circuit", bottom=0)
         ax.bar(k + 0.2, 20 * np.log10(hn / hn[0] + 1e-12), 0.4, label="network")
         ax.set_ylim(-100, 5)
-        ax.set_title(f"drive {level}: THD {100 * thd[level][0]:.1f} / {100 * thd[level][1]:.1f} %")
+        ax.set_title(f"drive {level}: THD {100 * thd[str(level)][0]:.1f} / {100 * thd[str(level)][1]:.1f} %")
         ax.set_xlabel("harmonic")
     axes[0].set_ylabel("dB re fundamental")
     axes[0].legend()
@@ -139,11 +140,20 @@ def main():
     torch.set_num_threads(1)
     os.makedirs(args.out, exist_ok=True)
 
+    # Results accumulate in results.json, so models can be reported one at a time.
+    store = os.path.join(args.out, "results.json")
     results = {}
+    if os.path.exists(store):
+        with open(store) as f:
+            results = {k: v for k, v in json.load(f).items() if k in circuits.NAMES}
     for name in args.models:
         results[name] = evaluate(name, os.path.join(args.model_dir, name + ".json"), args.out)
         print(name, " ".join(f"{100 * e:.2f}" for e in results[name]["per_level"]),
               f"pooled {100 * results[name]['pooled']:.2f}", flush=True)
+
+    with open(store, "w") as f:
+        json.dump(results, f, indent=1)
+    results = {name: results[name] for name in circuits.NAMES if name in results}
 
     levels = datasets.FIDELITY_LEVELS
     lines = [
@@ -168,7 +178,7 @@ def main():
         "|---|" + "---|" * len(SPECTRUM_LEVELS),
     ]
     for name, r in results.items():
-        lines.append(f"| {name} | " + " | ".join(f"{100 * r['thd'][lv][0]:.1f} / {100 * r['thd'][lv][1]:.1f} %"
+        lines.append(f"| {name} | " + " | ".join(f"{100 * r['thd'][str(lv)][0]:.1f} / {100 * r['thd'][str(lv)][1]:.1f} %"
                                                 for lv in SPECTRUM_LEVELS) + " |")
     lines += [
         "",
