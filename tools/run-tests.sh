@@ -22,6 +22,7 @@ case "${1:-}" in
     build_dir=build-asan
     config_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOR38_SANITIZE=address)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export LSAN_OPTIONS="suppressions=$root/tools/ci/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ;;
 --fidelity)
