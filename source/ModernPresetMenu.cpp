@@ -6,7 +6,6 @@
 
 namespace
 {
-constexpr float wheelPixelsPerUnit = 50.0f;
 constexpr int scrollBarWidth = 12;
 constexpr int scrollBarTop = 41;
 constexpr int scrollBarShare = 10; // columns the rows give up while the scroll bar shows
@@ -331,9 +330,8 @@ void ModernPresetMenu::mouseWheelMove(const juce::MouseEvent&, const juce::Mouse
     if (contentHeight <= visible)
         return;
 
-    const auto wanted = juce::jlimit(0.0f, static_cast<float>(contentHeight - visible),
-                                     static_cast<float>(scrollOffset) - wheelPixelsPerUnit * wheel.deltaY);
-    if (const auto offset = juce::roundToInt(wanted); offset != scrollOffset)
+    if (const auto offset = wheelScrollOffset(scrollOffset, contentHeight, visible, wheel.deltaY);
+        offset != scrollOffset)
     {
         scrollOffset = offset;
         scrollBar.setCurrentRangeStart(static_cast<double>(scrollOffset), juce::dontSendNotification);

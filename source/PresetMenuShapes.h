@@ -24,3 +24,13 @@ struct HeartShape
         return heart;
     }
 };
+
+// Scroll offset after a mouse-wheel move, kept within the scrollable range; both preset menus scroll
+// 50 pixels per wheel unit.
+inline int wheelScrollOffset(int currentOffset, int contentHeight, int visibleHeight, float wheelDeltaY)
+{
+    constexpr float pixelsPerWheelUnit = 50.0f;
+    return juce::roundToInt(
+        juce::jlimit(0.0f, static_cast<float>(contentHeight - visibleHeight),
+                     static_cast<float>(currentOffset) - pixelsPerWheelUnit * wheelDeltaY));
+}

@@ -8,7 +8,6 @@ namespace
 {
 constexpr int followTimerMs = 20;
 constexpr int followTicks = 16; // about 320 ms of following the pointer after the rows change
-constexpr float wheelPixelsPerUnit = 50.0f;
 constexpr int scrollBarWidth = 12;
 constexpr int scrollBarMargin = 5;
 constexpr int scrollBarShare = 10; // columns the rows give up while the scroll bar shows
@@ -252,9 +251,8 @@ void PresetSubMenu::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWhe
     if (contentHeight <= visible)
         return;
 
-    const auto wanted = juce::jlimit(0.0f, static_cast<float>(contentHeight - visible),
-                                     static_cast<float>(scrollOffset) - wheelPixelsPerUnit * wheel.deltaY);
-    if (const auto offset = juce::roundToInt(wanted); offset != scrollOffset)
+    if (const auto offset = wheelScrollOffset(scrollOffset, contentHeight, visible, wheel.deltaY);
+        offset != scrollOffset)
     {
         scrollOffset = offset;
         scrollBar.setCurrentRangeStart(static_cast<double>(scrollOffset), juce::dontSendNotification);
