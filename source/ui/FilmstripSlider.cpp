@@ -70,15 +70,15 @@ void FilmstripSlider::mouseUp(const juce::MouseEvent& e)
         return;
 
     valuePopup.fadeOut();
-    juce::Timer::callAfterDelay(popupRemovalDelayMilliseconds,
-                                [knob = juce::Component::SafePointer<FilmstripSlider>(this)]
-                                {
-                                    if (knob == nullptr)
-                                        return;
-                                    auto* top = knob->getTopLevelComponent();
-                                    if (knob->valuePopup.getParentComponent() == top)
-                                        top->removeChildComponent(&knob->valuePopup);
-                                });
+    startTimer(popupRemovalDelayMilliseconds);
+}
+
+void FilmstripSlider::timerCallback()
+{
+    stopTimer();
+    auto* top = getTopLevelComponent();
+    if (valuePopup.getParentComponent() == top)
+        top->removeChildComponent(&valuePopup);
 }
 
 void FilmstripSlider::paint(juce::Graphics& g)

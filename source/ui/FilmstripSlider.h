@@ -8,7 +8,7 @@
 // A knob drawn from a filmstrip: a tall picture of `numFrames` frames stacked top to bottom, frame 0 at
 // the minimum. It drags vertically, can return to a default on Alt-click or double-click, and shows
 // its value in a bubble while pressed.
-class FilmstripSlider : public juce::Slider
+class FilmstripSlider : public juce::Slider, private juce::Timer
 {
 public:
     // Keeps a shared handle to the strip (no pixels are copied) and sizes itself to one frame. A null
@@ -31,6 +31,10 @@ public:
     juce::String getTextFromValue(double value) override;
 
 private:
+    // Takes the faded-out bubble off the top-level component. A member timer rather than a posted
+    // callback: it stops with the knob, so nothing is left queued when the knob or the app goes away.
+    void timerCallback() override;
+
     juce::Image filmstrip;
     int numFrames;
     int frameHeight = 0;

@@ -248,15 +248,14 @@ void ModernStyledDialog::parentHierarchyChanged()
 
     grabKeyboardFocus();
     if (config->showTextInput)
-    {
-        juce::Component::SafePointer<ModernStyledDialog> safeThis(this);
-        juce::Timer::callAfterDelay(fieldFocusDelayMs,
-                                    [safeThis]
-                                    {
-                                        if (safeThis != nullptr && safeThis->textEditor.isShowing())
-                                            safeThis->focusTextField();
-                                    });
-    }
+        startTimer(fieldFocusDelayMs);
+}
+
+void ModernStyledDialog::timerCallback()
+{
+    stopTimer();
+    if (config->showTextInput && textEditor.isShowing())
+        focusTextField();
 }
 
 void ModernStyledDialog::focusTextField()

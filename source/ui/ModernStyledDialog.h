@@ -71,7 +71,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CustomDialogWindow)
 };
 
-class ModernStyledDialog : public juce::Component, public juce::Button::Listener
+class ModernStyledDialog : public juce::Component, public juce::Button::Listener, private juce::Timer
 {
 public:
     // Outlined rounded caption button that fills light grey while hovered or pressed.
@@ -132,6 +132,9 @@ private:
     void endDialog();
     juce::Component* dialogWindow();
     void focusTextField();
+    // Focuses the text field once the window is on screen; a member timer so nothing stays queued
+    // after the dialog is gone.
+    void timerCallback() override;
 
     juce::ComponentDragger dragger;
     bool draggingWindow = false;
