@@ -3,6 +3,7 @@
 #include "PresetBox.h"
 
 #include "../presets/PresetTestSupport.h"
+#include "../support/ComponentTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,12 +12,8 @@
 
 namespace presetboxtest
 {
-// True when an X display is available; tests that put windows on the desktop skip without one
-// (tools/run-tests.sh starts Xvfb).
-inline bool hasDisplay()
-{
-    return juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty();
-}
+using testsupport::hasDisplay;
+using testsupport::render;
 
 #define VOR38_REQUIRE_DISPLAY()                                                                              \
     if (!presetboxtest::hasDisplay())                                                                        \
@@ -33,23 +30,7 @@ inline juce::MouseEvent
 mouseAt(juce::Component& component, juce::Point<int> position,
         juce::ModifierKeys mods = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier))
 {
-    const auto now = juce::Time::getCurrentTime();
-    const auto at = position.toFloat();
-    return {juce::Desktop::getInstance().getMainMouseSource(),
-            at,
-            mods,
-            juce::MouseInputSource::defaultPressure,
-            juce::MouseInputSource::defaultOrientation,
-            juce::MouseInputSource::defaultRotation,
-            juce::MouseInputSource::defaultTiltX,
-            juce::MouseInputSource::defaultTiltY,
-            &component,
-            &component,
-            now,
-            at,
-            now,
-            1,
-            false};
+    return testsupport::mouseEvent(component, position.toFloat(), mods, 1, position.toFloat());
 }
 
 inline juce::MouseWheelDetails wheel(float deltaY)
@@ -62,16 +43,6 @@ inline juce::MouseWheelDetails wheel(float deltaY)
 inline juce::KeyPress key(int code, juce::ModifierKeys mods = {})
 {
     return juce::KeyPress(code, mods, 0);
-}
-
-// Paints a component and its children into an image of its size over a transparent ground.
-inline juce::Image render(juce::Component& component)
-{
-    juce::Image image(juce::Image::ARGB, juce::jmax(1, component.getWidth()),
-                      juce::jmax(1, component.getHeight()), true);
-    juce::Graphics g(image);
-    component.paintEntireComponent(g, true);
-    return image;
 }
 
 // Menu rows "Name" holding `presets` presets each, numbered on from `firstNumber`.
