@@ -3,8 +3,7 @@
 #   tools/run-tests.sh             the normal build (build/), every test
 #   tools/run-tests.sh --sanitize  every test again under AddressSanitizer + UBSan (build-asan/)
 #   tools/run-tests.sh --tsan      the concurrency tests under ThreadSanitizer (build-tsan/)
-#   tools/run-tests.sh --fidelity  the trained models against their circuits (label "fidelity")
-# The fidelity check is left out of the other runs until every embedded model meets its bar.
+#   tools/run-tests.sh --fidelity  only the trained models against their circuits (label "fidelity")
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,7 +14,7 @@ export CCACHE_BASEDIR="$root"
 build_dir=build
 config_args=(-DCMAKE_BUILD_TYPE=Release)
 targets=(all)
-ctest_args=(-LE fidelity)
+ctest_args=()
 case "${1:-}" in
 "") ;;
 --sanitize)
@@ -37,7 +36,7 @@ case "${1:-}" in
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
     ;;
 *)
-    echo "usage: $0 [--sanitize|--tsan]" >&2
+    echo "usage: $0 [--sanitize|--tsan|--fidelity]" >&2
     exit 2
     ;;
 esac
