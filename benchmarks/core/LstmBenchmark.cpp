@@ -36,11 +36,11 @@ std::unique_ptr<RT_LSTM> loadedModel(vor38::SimdPath path)
     return model;
 }
 
-std::vector<float> signal()
+std::vector<float> signal(float radiansPerSample = 0.0314f)
 {
     std::vector<float> x(blockSize);
     for (int n = 0; n < blockSize; ++n)
-        x[static_cast<std::size_t>(n)] = 0.5f * std::sin(0.0314f * static_cast<float>(n));
+        x[static_cast<std::size_t>(n)] = 0.5f * std::sin(radiansPerSample * static_cast<float>(n));
     return x;
 }
 
@@ -64,7 +64,9 @@ void lstmMono(benchmark::State& state, vor38::SimdPath path)
     state.SetItemsProcessed(state.iterations() * blockSize);
 }
 
-void lstmStereo(benchmark::State& state, vor38::SimdPath path)
+// Different left and right input, so the stereo kernel runs; with `sameInput` a mono source on a
+// stereo track, which runs as one channel.
+void lstmStereo(benchmark::State& state, vor38::SimdPath path, bool sameInput)
 {
     if (path == vor38::SimdPath::avx2 && !vor38::cpuHasAvx2Fma())
     {
@@ -74,12 +76,13 @@ void lstmStereo(benchmark::State& state, vor38::SimdPath path)
     const vor38::ScopedFlushDenormals flush;
     auto left = loadedModel(path);
     auto right = loadedModel(path);
-    const auto input = signal();
-    auto l = input, r = input;
+    const auto inputLeft = signal();
+    const auto inputRight = sameInput ? inputLeft : signal(0.0271f);
+    auto l = inputLeft, r = inputRight;
     for (auto _ : state)
     {
-        l = input;
-        r = input;
+        l = inputLeft;
+        r = inputRight;
         RT_LSTM::processStereo(*left, *right, l.data(), r.data(), blockSize);
         benchmark::DoNotOptimize(l.data());
         benchmark::DoNotOptimize(r.data());
@@ -90,8 +93,10 @@ void lstmStereo(benchmark::State& state, vor38::SimdPath path)
 } // namespace
 
 BENCHMARK_CAPTURE(lstmMono, baseline, vor38::SimdPath::baseline);
-BENCHMARK_CAPTURE(lstmStereo, baseline, vor38::SimdPath::baseline);
+BENCHMARK_CAPTURE(lstmStereo, baseline, vor38::SimdPath::baseline, false);
+BENCHMARK_CAPTURE(lstmStereo, baseline_same_input, vor38::SimdPath::baseline, true);
 BENCHMARK_CAPTURE(lstmMono, avx2, vor38::SimdPath::avx2);
-BENCHMARK_CAPTURE(lstmStereo, avx2, vor38::SimdPath::avx2);
+BENCHMARK_CAPTURE(lstmStereo, avx2, vor38::SimdPath::avx2, false);
+BENCHMARK_CAPTURE(lstmStereo, avx2_same_input, vor38::SimdPath::avx2, true);
 
 BENCHMARK_MAIN();

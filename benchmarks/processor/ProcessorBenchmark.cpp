@@ -17,26 +17,32 @@ vor38::SimdPath pathOf(const benchmark::State& state)
     return state.range(1) == 0 ? vor38::SimdPath::baseline : vor38::SimdPath::avx2;
 }
 
-void fillGuitarLike(juce::AudioBuffer<float>& buffer, int blockIndex)
+// Two partials; the right channel's lower partial is a radian ahead, so the channels differ (a
+// stereo source) unless `monoSource` puts the same signal on both.
+void fillGuitarLike(juce::AudioBuffer<float>& buffer, int blockIndex, bool monoSource = false)
 {
     for (int c = 0; c < buffer.getNumChannels(); ++c)
         for (int n = 0; n < buffer.getNumSamples(); ++n)
         {
             const float t = float(blockIndex * buffer.getNumSamples() + n);
-            buffer.setSample(c, n, 0.3f * std::sin(0.0287f * t) + 0.1f * std::sin(0.1313f * t));
+            const float phase = monoSource ? 0.0f : float(c);
+            buffer.setSample(c, n, 0.3f * std::sin(0.0287f * t + phase) + 0.1f * std::sin(0.1313f * t));
         }
 }
 
-void setLabel(benchmark::State& state, double sampleRate)
+void setLabel(benchmark::State& state, double sampleRate, const std::string& suffix = {})
 {
     state.SetLabel(std::string(vor38::simdPathName(pathOf(state))) + " @" + std::to_string(int(sampleRate)) +
-                   " Hz");
+                   " Hz" + suffix);
     state.SetItemsProcessed(int64_t(state.iterations()) * kBlock);
 }
 
+// Arguments: sample rate, path (1 AVX2, 0 baseline) and, optionally, 1 for a mono source on both
+// channels.
 void WholeProcessBlock(benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
+    const bool monoSource = state.range(2) == 1;
     const double sampleRate = double(state.range(0));
     auto processor = std::make_unique<QuarvelAudioProcessor>();
     processor->driveEngine.setSimdPath(pathOf(state));
@@ -46,18 +52,18 @@ void WholeProcessBlock(benchmark::State& state)
     int block = 0;
     for (int i = 0; i < 32; ++i) // past the start-up model switch
     {
-        fillGuitarLike(buffer, block++);
+        fillGuitarLike(buffer, block++, monoSource);
         processor->processBlock(buffer, midi);
     }
     for (auto _ : state)
     {
         state.PauseTiming();
-        fillGuitarLike(buffer, block++);
+        fillGuitarLike(buffer, block++, monoSource);
         state.ResumeTiming();
         processor->processBlock(buffer, midi);
         benchmark::DoNotOptimize(buffer.getReadPointer(0));
     }
-    setLabel(state, sampleRate);
+    setLabel(state, sampleRate, monoSource ? ", mono source" : "");
 }
 
 // The network stage alone: the drive engine on a block of the rate it runs at (2x at 48 kHz).
@@ -144,11 +150,17 @@ void ratesAndPaths(benchmark::internal::Benchmark* b)
 {
     for (const int path : {1, 0})
         for (const int rate : {44100, 48000, 96000})
-            b->Args({rate, path});
+            b->Args({rate, path, 0});
+}
+
+void monoSourceAt48k(benchmark::internal::Benchmark* b)
+{
+    for (const int path : {1, 0})
+        b->Args({48000, path, 1});
 }
 } // namespace
 
-BENCHMARK(WholeProcessBlock)->Apply(ratesAndPaths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholeProcessBlock)->Apply(ratesAndPaths)->Apply(monoSourceAt48k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DriveEngineOnly)->Apply(ratesAndPaths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OversamplingRoundTrip)->Args({48000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(ToneAndFilters)->Args({48000, 1})->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,8 @@
 
 #include "core/LstmModelLoader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +16,29 @@ template <int NumInputs> void loadNetwork(const nlohmann::json& model, vor38::Ls
     vor38::loadTorchStateDict(model.at("state_dict"), *weights);
     network.weights = *weights;
     network.weightsFingerprint = vor38::fingerprint(network.weights);
+}
+
+// True when the two channels would compute the same thing: same recurrent state and the same block
+// of input, bit for bit. A mono source on a stereo track (the usual guitar track in many hosts) stays
+// in this case for good, and runs at the cost of one channel. The input is compared first: when the
+// channels differ, that usually shows at the first sample.
+template <int NumInputs>
+bool channelsInStep(const vor38::LstmNetwork<NumInputs>& left, const vor38::LstmNetwork<NumInputs>& right,
+                    const float* leftSamples, const float* rightSamples, int numSamples) noexcept
+{
+    return std::memcmp(leftSamples, rightSamples, sizeof(float) * static_cast<std::size_t>(numSamples)) ==
+               0 &&
+           std::memcmp(&left.state, &right.state, sizeof(vor38::LstmState)) == 0;
+}
+
+// The right channel takes over the left channel's result. The mono and stereo kernels do the same
+// operations in the same order, so this is exactly what the stereo kernel would have computed.
+template <int NumInputs>
+void copyLeftToRight(const vor38::LstmNetwork<NumInputs>& left, vor38::LstmNetwork<NumInputs>& right,
+                     const float* leftSamples, float* rightSamples, int numSamples) noexcept
+{
+    right.state = left.state;
+    std::copy_n(leftSamples, numSamples, rightSamples);
 }
 
 } // namespace
@@ -82,6 +107,12 @@ void RT_LSTM::processStereo(RT_LSTM& left, RT_LSTM& right, float* leftSamples, f
         right.process(rightSamples, numSamples);
         return;
     }
+    if (channelsInStep(left.network1, right.network1, leftSamples, rightSamples, numSamples))
+    {
+        left.kernels->mono1(left.network1.weights, left.network1.state, leftSamples, numSamples);
+        copyLeftToRight(left.network1, right.network1, leftSamples, rightSamples, numSamples);
+        return;
+    }
     left.kernels->stereo1(left.network1.weights, left.network1.state, right.network1.state, leftSamples,
                           rightSamples, numSamples);
 }
@@ -96,8 +127,15 @@ void RT_LSTM::processStereoConditioned(RT_LSTM& left, RT_LSTM& right, float* lef
         right.processConditioned(rightSamples, numSamples, conditioning);
         return;
     }
+    const bool inStep = channelsInStep(left.network2, right.network2, leftSamples, rightSamples, numSamples);
     const auto ramp = left.beginConditionedBlock(numSamples, conditioning);
     right.beginConditionedBlock(numSamples, conditioning);
+    if (inStep)
+    {
+        left.kernels->mono2(left.network2.weights, left.network2.state, leftSamples, numSamples, ramp);
+        copyLeftToRight(left.network2, right.network2, leftSamples, rightSamples, numSamples);
+        return;
+    }
     left.kernels->stereo2(left.network2.weights, left.network2.state, right.network2.state, leftSamples,
                           rightSamples, numSamples, ramp);
 }

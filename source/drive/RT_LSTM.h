@@ -37,7 +37,9 @@ public:
 
     // Left and right channel of a stereo stream. When both instances hold the same network (and,
     // conditioned, the same previous conditioning value) the channels run together in one kernel
-    // call that shares every weight load; otherwise one after the other.
+    // call that shares every weight load; otherwise one after the other. Channels with the same
+    // state and the same input (a mono source on a stereo track) run once, the right channel
+    // taking the left one's result, which is bit for bit what the stereo kernel gives.
     static void processStereo(RT_LSTM& left, RT_LSTM& right, float* leftSamples, float* rightSamples,
                               int numSamples) noexcept;
     static void processStereoConditioned(RT_LSTM& left, RT_LSTM& right, float* leftSamples,

@@ -71,18 +71,19 @@ std::string pathName(const ::testing::TestParamInfo<SimdPath>& info)
 } // namespace
 
 // The fast kernels (approximate activations, single precision) against a double-precision
-// reference of PyTorch's equations, mono and stereo.
+// reference of PyTorch's equations, mono and stereo. The two stereo channels get different input so
+// that the stereo kernel itself runs.
 TEST_P(RtLstmPaths, MatchesDoublePrecisionReferenceWithin1e5)
 {
     const auto torch = randomTorchModel(1, 42);
     auto left = loaded(torch, GetParam());
     auto right = loaded(torch, GetParam());
     auto mono = loaded(torch, GetParam());
-    ReferenceLstm reference(torch);
+    ReferenceLstm referenceLeft(torch), referenceRight(torch);
 
     const std::size_t n = accuracySamples();
-    const auto input = testInput(n, 1);
-    std::vector<float> l = input, r = input, m = input;
+    const auto inputLeft = testInput(n, 1), inputRight = testInput(n, 6);
+    std::vector<float> l = inputLeft, r = inputRight, m = inputLeft;
     constexpr int block = 512;
     for (std::size_t start = 0; start < n; start += block)
     {
@@ -94,13 +95,58 @@ TEST_P(RtLstmPaths, MatchesDoublePrecisionReferenceWithin1e5)
     double maxError = 0.0;
     for (std::size_t k = 0; k < n; ++k)
     {
-        const double expected = reference.step(input[k]);
-        maxError = std::max({maxError, std::abs(l[k] - expected), std::abs(m[k] - expected)});
-        ASSERT_EQ(l[k], r[k]) << "stereo channels with the same input differ at " << k;
+        const double expectedLeft = referenceLeft.step(inputLeft[k]);
+        const double expectedRight = referenceRight.step(inputRight[k]);
+        maxError = std::max({maxError, std::abs(l[k] - expectedLeft), std::abs(r[k] - expectedRight),
+                             std::abs(m[k] - expectedLeft)});
+        ASSERT_EQ(m[k], l[k]) << "the mono and stereo kernels differ at " << k;
     }
     RecordProperty("maxAbsError", std::to_string(maxError));
     std::printf("%s: max |error| over %zu samples: %.3g\n", vor38::simdPathName(GetParam()), n, maxError);
     EXPECT_LT(maxError, 1e-5);
+}
+
+// A mono source on a stereo track: the channels run once while they are in step, and part exactly
+// where a channel on its own would, both unconditioned and conditioned.
+TEST_P(RtLstmPaths, StereoChannelsInStepGiveWhatEachChannelGivesOnItsOwn)
+{
+    for (const int inputs : {1, 2})
+    {
+        SCOPED_TRACE(inputs);
+        const auto torch = randomTorchModel(inputs, 49, 0.5);
+        auto left = loaded(torch, GetParam()), right = loaded(torch, GetParam());
+        auto soloLeft = loaded(torch, GetParam()), soloRight = loaded(torch, GetParam());
+
+        // Blocks 0-2 identical, then the right channel alone changes, then both get the same input
+        // again while their states still differ.
+        constexpr int block = 64;
+        auto l = testInput(5 * block, 7), r = l;
+        const auto other = testInput(block, 8);
+        std::copy(other.begin(), other.end(), r.begin() + 3 * block);
+        auto sl = l, sr = r;
+
+        for (int b = 0; b < 5; ++b)
+        {
+            const float conditioning = 0.2f * static_cast<float>(b + 1);
+            const auto at = [b](std::vector<float>& x) { return x.data() + b * block; };
+            if (inputs == 1)
+            {
+                RT_LSTM::processStereo(*left, *right, at(l), at(r), block);
+                soloLeft->process(at(sl), block);
+                soloRight->process(at(sr), block);
+            }
+            else
+            {
+                RT_LSTM::processStereoConditioned(*left, *right, at(l), at(r), block, conditioning);
+                soloLeft->processConditioned(at(sl), block, conditioning);
+                soloRight->processConditioned(at(sr), block, conditioning);
+            }
+        }
+        EXPECT_EQ(l, sl);
+        EXPECT_EQ(r, sr);
+        EXPECT_NE(l, r);
+        EXPECT_EQ(right->getLastConditioning(), soloRight->getLastConditioning());
+    }
 }
 
 TEST_P(RtLstmPaths, SampleBySampleEqualsBlockProcessing)
