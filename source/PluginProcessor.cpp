@@ -117,22 +117,22 @@ void QuarvelAudioProcessor::prepareToPlay(double sampleRate, int maximumExpected
 {
     // Some hosts announce no block size; prepare for a common one and split anything longer.
     constexpr int fallbackBlockSize = 512;
-    const int blockSize =
+    const int samplesPerBlock =
         maximumExpectedSamplesPerBlock > 0 ? maximumExpectedSamplesPerBlock : fallbackBlockSize;
     const int numChannels = std::max(1, getTotalNumInputChannels());
     currentSampleRate = sampleRate;
-    preparedBlockSize = blockSize;
+    preparedBlockSize = samplesPerBlock;
 
     driveEngine.setDrive(driveParam->get());
-    driveEngine.prepare(sampleRate, blockSize);
+    driveEngine.prepare(sampleRate, samplesPerBlock);
 
     // Settle the models and the DC blockers on silence, then start on the last fade-in steps.
     constexpr int warmupSamples = 5000;
-    warmupBuffer.setSize(2, blockSize);
-    for (int done = 0; done < warmupSamples; done += blockSize)
+    warmupBuffer.setSize(2, samplesPerBlock);
+    for (int done = 0; done < warmupSamples; done += samplesPerBlock)
     {
         warmupBuffer.clear();
-        driveEngine.processBlock(warmupBuffer.getArrayOfWritePointers(), 2, blockSize);
+        driveEngine.processBlock(warmupBuffer.getArrayOfWritePointers(), 2, samplesPerBlock);
     }
     driveEngine.setTransitionStep(3);
 
@@ -171,7 +171,7 @@ void QuarvelAudioProcessor::prepareToPlay(double sampleRate, int maximumExpected
         auto o = std::make_unique<juce::dsp::Oversampling<float>>(
             static_cast<size_t>(numChannels), static_cast<size_t>(oversamplingActive),
             juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, false);
-        o->initProcessing(static_cast<size_t>(blockSize));
+        o->initProcessing(static_cast<size_t>(samplesPerBlock));
         return o;
     };
     oversampler = makeOversampler();

@@ -18,7 +18,7 @@ template <int NumInputs> struct LstmWeights
 {
     static_assert(NumInputs >= 1 && NumInputs <= 3);
 
-    alignas(64) float input[NumInputs][lstmGates];
+    alignas(64) float input[static_cast<std::size_t>(NumInputs)][lstmGates];
     alignas(64) float bias[lstmGates];
     alignas(64) float recurrent[lstmUnits][lstmGates]; // recurrent[j]: the 160 weights of h[j]
     alignas(64) float dense[lstmUnits];
