@@ -177,7 +177,7 @@ void QuarvelAudioProcessor::prepareToPlay(double sampleRate, int maximumExpected
     oversampler = makeOversampler();
     dryAligner = makeOversampler();
 
-    dryBuffer.setSize(numChannels, blockSize);
+    dryBuffer.setSize(numChannels, samplesPerBlock);
     dryBuffer.clear();
 
     reportedLatency = oversamplingActive == 1 ? static_cast<int>(oversampler->getLatencyInSamples()) : 0;
