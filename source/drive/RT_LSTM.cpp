@@ -21,12 +21,14 @@ template <int NumInputs> void loadNetwork(const nlohmann::json& model, vor38::Ls
 // True when the two channels would compute the same thing: same recurrent state and the same block
 // of input, bit for bit. A mono source on a stereo track (the usual guitar track in many hosts) stays
 // in this case for good, and runs at the cost of one channel. The input is compared first: when the
-// channels differ, that usually shows at the first sample.
+// channels differ, that usually shows at the first sample. An empty block (whose pointers may be
+// null) has nothing to share.
 template <int NumInputs>
 bool channelsInStep(const vor38::LstmNetwork<NumInputs>& left, const vor38::LstmNetwork<NumInputs>& right,
                     const float* leftSamples, const float* rightSamples, int numSamples) noexcept
 {
-    return std::memcmp(leftSamples, rightSamples, sizeof(float) * static_cast<std::size_t>(numSamples)) ==
+    return numSamples > 0 &&
+           std::memcmp(leftSamples, rightSamples, sizeof(float) * static_cast<std::size_t>(numSamples)) ==
                0 &&
            std::memcmp(&left.state, &right.state, sizeof(vor38::LstmState)) == 0;
 }
