@@ -129,10 +129,9 @@ void RT_LSTM::processStereoConditioned(RT_LSTM& left, RT_LSTM& right, float* lef
         right.processConditioned(rightSamples, numSamples, conditioning);
         return;
     }
-    const bool inStep = channelsInStep(left.network2, right.network2, leftSamples, rightSamples, numSamples);
     const auto ramp = left.beginConditionedBlock(numSamples, conditioning);
     right.beginConditionedBlock(numSamples, conditioning);
-    if (inStep)
+    if (channelsInStep(left.network2, right.network2, leftSamples, rightSamples, numSamples))
     {
         left.kernels->mono2(left.network2.weights, left.network2.state, leftSamples, numSamples, ramp);
         copyLeftToRight(left.network2, right.network2, leftSamples, rightSamples, numSamples);
