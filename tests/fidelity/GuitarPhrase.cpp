@@ -1,9 +1,10 @@
 #include "GuitarPhrase.h"
 
+#include "PluckedString.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <random>
 
 namespace vor38::fidelity
@@ -17,44 +18,14 @@ double midiToHz(double note)
     return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
 }
 
-// One plucked string added into out at offset: a noise burst in a delay line with a two-point
-// averaging loss filter and a first-order all-pass for the fractional part of the period.
-void addString(std::vector<double>& out, std::size_t offset, double hz, double decaySeconds, double gain,
-               std::mt19937_64& rng)
+// One plucked string (the demo phrase's string model) added into `out` from `offset` on.
+void addString(std::vector<double>& out, std::size_t offset, double hz, const PluckStyle& style, double gain,
+               NoiseGenerator& noise)
 {
-    const double period = rate / hz;
-    const auto delay = static_cast<std::size_t>(std::floor(period - 0.5));
-    const double frac = period - 0.5 - static_cast<double>(delay);
-    const double c = (1.0 - frac) / (1.0 + frac);
-    const double loopGain = std::pow(10.0, -3.0 / (decaySeconds * hz));
-    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-    std::vector<double> line(delay);
-    double smooth = 0.0;
-    const double brightness = std::uniform_real_distribution<double>(0.2, 0.7)(rng);
-    for (auto& v : line)
-    {
-        smooth += brightness * (uniform(rng) - smooth);
-        v = smooth;
-    }
-    const auto pick = std::max<std::size_t>(1, static_cast<std::size_t>(0.2 * static_cast<double>(delay)));
-    for (std::size_t i = line.size(); i-- > pick;)
-        line[i] -= line[i - pick];
-
-    double previous = 0.0;
-    double allpassIn = 0.0;
-    double allpassOut = 0.0;
-    std::size_t pos = 0;
+    PluckedString string(rate);
+    string.pluck(hz, style, noise);
     for (std::size_t n = offset; n < out.size(); ++n)
-    {
-        const double current = line[pos];
-        const double averaged = 0.5 * (current + previous) * loopGain;
-        previous = current;
-        allpassOut = c * averaged + allpassIn - c * allpassOut;
-        allpassIn = averaged;
-        line[pos] = allpassOut;
-        pos = (pos + 1) % line.size();
-        out[n] += gain * current;
-    }
+        out[n] += gain * string.process();
 }
 } // namespace
 
@@ -62,6 +33,14 @@ std::vector<float> GuitarPhrase::make(double seconds, std::uint64_t seed)
 {
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
+    NoiseGenerator noise(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
+    const auto ringing = [&](double sustainSeconds)
+    {
+        PluckStyle style;
+        style.velocity = static_cast<float>(0.4 + 0.6 * unit(rng));
+        style.sustainSeconds = sustainSeconds;
+        return style;
+    };
     const auto length = static_cast<std::size_t>(seconds * rate);
     std::vector<double> mix(length, 0.0);
     std::size_t at = 0;
@@ -72,8 +51,8 @@ std::vector<float> GuitarPhrase::make(double seconds, std::uint64_t seed)
                                   0.0);
         if (kind < 0.4)
         {
-            addString(event, 0, midiToHz(40.0 + std::floor(unit(rng) * 37.0)), 0.5 + 3.0 * unit(rng), 1.0,
-                      rng);
+            addString(event, 0, midiToHz(40.0 + std::floor(unit(rng) * 37.0)), ringing(0.5 + 3.0 * unit(rng)),
+                      1.0, noise);
         }
         else if (kind < 0.75)
         {
@@ -81,7 +60,8 @@ std::vector<float> GuitarPhrase::make(double seconds, std::uint64_t seed)
             const double root = 40.0 + std::floor(unit(rng) * 10.0);
             const double decay = 1.0 + 3.0 * unit(rng);
             for (std::size_t s = 0; s < shape.size(); ++s)
-                addString(event, s * 960, midiToHz(root + shape[s]), decay, 0.6 + 0.4 * unit(rng), rng);
+                addString(event, s * 960, midiToHz(root + shape[s]), ringing(decay), 0.6 + 0.4 * unit(rng),
+                          noise);
         }
         else
         {
@@ -90,7 +70,9 @@ std::vector<float> GuitarPhrase::make(double seconds, std::uint64_t seed)
             for (std::size_t k = 0; (k + 1) * step < event.size(); ++k)
             {
                 std::vector<double> hit(step, 0.0);
-                addString(hit, 0, midiToHz(root), 0.08 + 0.15 * unit(rng), 0.5 + 0.5 * unit(rng), rng);
+                auto muted = ringing(0.3);
+                muted.palmMuted = true;
+                addString(hit, 0, midiToHz(root), muted, 0.5 + 0.5 * unit(rng), noise);
                 for (std::size_t i = 0; i < step; ++i)
                     event[k * step + i] += hit[i];
             }
