@@ -32,10 +32,13 @@ class DriveNet(nn.Module):
         return sd
 
     @staticmethod
-    def from_state(state_dict):
-        net = DriveNet(1.0)
-        net.load_state_dict({k: torch.tensor(np.asarray(v), dtype=torch.float32)
-                             for k, v in state_dict.items()})
+    def from_state(state_dict, input_scale=1.0):
+        """The network a file describes; with input_scale k, the same network in the form that
+        trains on lstm(k x) (k taken back out of rec.weight_ih_l0)."""
+        net = DriveNet(input_scale)
+        tensors = {k: torch.tensor(np.asarray(v), dtype=torch.float32) for k, v in state_dict.items()}
+        tensors["rec.weight_ih_l0"] = tensors["rec.weight_ih_l0"] / input_scale
+        net.load_state_dict(tensors)
         return net
 
 
@@ -69,7 +72,7 @@ def write_model_file(net, path):
     os.replace(tmp, path)
 
 
-def read_model_file(path):
+def read_model_file(path, input_scale=1.0):
     with open(path) as f:
         doc = json.load(f)
-    return DriveNet.from_state(doc["state_dict"])
+    return DriveNet.from_state(doc["state_dict"], input_scale)
