@@ -3,7 +3,7 @@
 // it causes; and the process memory while a window is open. The window is painted off-screen with
 // JUCE's software renderer, the renderer its Linux windows use; the copy to the screen is not counted.
 
-#include "PluginEditor.h"
+#include "editor/PluginEditor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // a library of 2,000 presets in 40 category folders, with 20 favourites. They run on the message
 // thread, so together they must stay well under one frame (16.7 ms at 60 Hz).
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 #include "presets/PresetLibraryScan.h"
 #include "presets/ProcessorPresetManager.h"
 

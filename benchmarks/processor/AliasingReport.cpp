@@ -1,7 +1,7 @@
 // Prints, for each model, how much of the output of a pure sine is neither the sine nor one of its
 // harmonics below Nyquist: the aliasing the drive stage folds back into the audible band. Whole
 // processor at 48 kHz (2x oversampled), drive 1, sine at -6 dBFS, auto gain on as shipped.
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
 

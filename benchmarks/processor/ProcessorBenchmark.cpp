@@ -1,7 +1,7 @@
 // The whole processBlock at default settings, stereo, 512-sample blocks, and its main stages alone,
 // on both SIMD paths. Figures are per block; items per second are sample frames per second, so
 // "x real time" is items_per_second / sample rate.
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

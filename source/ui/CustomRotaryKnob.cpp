@@ -1,4 +1,4 @@
-#include "CustomRotaryKnob.h"
+#include "ui/CustomRotaryKnob.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "EditorLookAndFeels.h"
+#include "ui/EditorLookAndFeels.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "FilmstripButton.h"
+#include "ui/FilmstripButton.h"
 
 FilmstripButton::FilmstripButton(juce::Image filmstripImage) : filmstrip(std::move(filmstripImage))
 {

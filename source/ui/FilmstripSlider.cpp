@@ -1,4 +1,4 @@
-#include "FilmstripSlider.h"
+#include "ui/FilmstripSlider.h"
 
 namespace
 {

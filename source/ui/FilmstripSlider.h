@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ValuePopup.h"
+#include "ui/ValuePopup.h"
 
 #include <functional>
 #include <juce_gui_basics/juce_gui_basics.h>

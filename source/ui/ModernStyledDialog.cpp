@@ -91,18 +91,6 @@ DialogResult showModernStyledDialog(juce::Component* parent, DialogConfig config
     return result;
 }
 
-void DimmedOverlay::mouseDown(const juce::MouseEvent&)
-{
-    // The callback may delete this layer, so it runs from a copy.
-    if (auto callback = onClick)
-        callback();
-}
-
-void DimmedOverlay::paint(juce::Graphics& g)
-{
-    g.fillAll(juce::Colours::black.withAlpha(dimAlpha));
-}
-
 CustomDialogWindow::CustomDialogWindow(std::unique_ptr<juce::Component> dialog) : content(std::move(dialog))
 {
     setOpaque(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/DialogIconComponent.h"
+#include "ui/DimmedOverlay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -38,17 +39,6 @@ struct DialogResult
 // Blocks in a modal loop until a button of the dialog ends it; the parent (the editor) is dimmed
 // meanwhile. A null parent shows nothing and returns an unconfirmed, empty result.
 DialogResult showModernStyledDialog(juce::Component* parent, DialogConfig config);
-
-// The translucent black layer laid over the parent while the dialog is open.
-class DimmedOverlay : public juce::Component
-{
-public:
-    void mouseDown(const juce::MouseEvent& e) override;
-    void paint(juce::Graphics& g) override;
-
-    std::function<void()> onClick;
-    float dimAlpha = 0.6f;
-};
 
 // The borderless desktop window that holds the dialog and can be dragged by it.
 class CustomDialogWindow : public juce::Component

@@ -1,4 +1,4 @@
-#include "ValuePopup.h"
+#include "ui/ValuePopup.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 namespace
 {
 using AboutDialog = QuarvelAudioProcessorEditor::AboutDialog;
-using DimmingOverlay = QuarvelAudioProcessorEditor::DimmingOverlay;
+using DimmingOverlay = DimmedOverlay;
 
 class EditorAbout : public EditorFixture
 {

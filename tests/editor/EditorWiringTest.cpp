@@ -161,7 +161,7 @@ TEST_F(EditorWiring, ABCompareKeepsTwoSettings)
     auto& drive = child<juce::Slider>("driveSlider");
 
     click(centreOf("bButton"));
-    EXPECT_FALSE(processor->activeIsA);
+    EXPECT_FALSE(processor->abCompare.activeIsA);
     EXPECT_EQ(child("bButton").findColour(juce::TextButton::textColourOffId), juce::Colours::white);
     EXPECT_EQ(child("aButton").findColour(juce::TextButton::textColourOffId), juce::Colour(0xff666666));
 
@@ -181,9 +181,9 @@ TEST_F(EditorWiring, ClickingTheActiveSlotCapturesNothing)
 {
     open();
     click(centreOf("aButton"));
-    EXPECT_TRUE(processor->activeIsA);
-    EXPECT_FALSE(processor->hasB);
-    EXPECT_EQ(processor->stateB.getSize(), 0u);
+    EXPECT_TRUE(processor->abCompare.activeIsA);
+    EXPECT_FALSE(processor->abCompare.hasB);
+    EXPECT_EQ(processor->abCompare.stateB.getSize(), 0u);
 }
 
 TEST_F(EditorWiring, TheActiveSlotOutlivesTheWindow)

@@ -4,7 +4,7 @@
 // every favourites entry is one trimmed, non-empty line, and a saved list reads back unchanged.
 
 #include "FuzzEnvironment.h"
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 #include "presets/FavoritesManager.h"
 #include "presets/ProcessorPresetManager.h"
 

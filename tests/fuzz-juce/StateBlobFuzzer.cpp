@@ -6,7 +6,7 @@
 // leaves both in the parameter container's tree, and which one a parameter follows can change.)
 
 #include "FuzzEnvironment.h"
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <algorithm>
 #include <cmath>

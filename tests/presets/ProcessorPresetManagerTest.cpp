@@ -70,7 +70,7 @@ TEST(ProcessorPresetLibrary, AFreshProcessorCreatesItsLibraryAndASecondOneLeaves
         EXPECT_EQ(first.presetManager->presetFolder, folder);
         juce::MemoryBlock written;
         ASSERT_TRUE(defaultPreset.loadFileAsData(written));
-        EXPECT_EQ(written, first.stateA);
+        EXPECT_EQ(written, first.abCompare.stateA);
     }
 
     defaultPreset.replaceWithText("edited by the user");

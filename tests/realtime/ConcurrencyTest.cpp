@@ -1,6 +1,6 @@
 // Audio runs on one thread while another automates parameters, saves and restores state and takes
 // A/B snapshots, as an editor and a host do. Built and run under ThreadSanitizer in CI.
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,8 @@ TEST(Concurrency, StateAndAutomationFromAnotherThreadWhileAudioRuns)
         {
             juce::MemoryBlock snapshot;
             processor.getStateInformation(snapshot);
-            processor.stateB = snapshot;
-            processor.hasB = true;
+            processor.abCompare.stateB = snapshot;
+            processor.abCompare.hasB = true;
         }
         if (round % 25 == 0)
             processor.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));

@@ -2,7 +2,7 @@
 // rate changes between prepares and block sizes from 1 to 8192 (also longer than announced).
 // processBlock must never allocate and must always produce finite output.
 #include "AllocationCounter.h"
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 // Puts a processor into the state the command line asks for: a preset file, then single
 // parameters by ID in their real units, each checked against the parameter's range.

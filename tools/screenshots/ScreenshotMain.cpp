@@ -2,7 +2,7 @@
 //   vor38-screenshots OUTPUT_FOLDER
 // at the default size (575 x 681) and at full size (2300 x 2725), each normal, bypassed and with the
 // about panel open. The processor runs at 48 kHz and the meters show a moderate level.
-#include "PluginEditor.h"
+#include "editor/PluginEditor.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/LinearRamp.h"
+#include "core/TiltEq.h"
+#include "core/TptSvf.h"
+#include "drive/DriveDSP.h"
+#include "presets/ProcessorPresetManager.h"
+#include "processor/ABCompare.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+// One instance of the VOR38 drive per host plug-in slot: parameters, host answers and saved state.
+class QuarvelAudioProcessor : public juce::AudioProcessor
+{
+public:
+    // Level compensation around the drive stage for one channel: the ratio of the (30 Hz high-passed)
+    // RMS before and after the drive, followed over about ten blocks and applied through a 50 ms ramp.
+    class AutoGainProcessor
+    {
+    public:
+        void prepare(double sampleRate, float drive);
+        void measureInput(const float* samples, int numSamples);
+        void measureOutputAndApply(float* samples, int numSamples, float drive);
+
+        float getInputLevel() const noexcept { return inputLevel; }
+        float getOutputLevel() const noexcept { return outputLevel; }
+        float getTargetGain() const noexcept { return gainRamp.getTargetValue(); }
+        float getCurrentGain() const noexcept { return gainRamp.getCurrentValue(); }
+
+        static constexpr float silenceLevel = 0.0001f;
+        static constexpr float minimumGain = 0.1f;
+        static constexpr float maximumGain = 3.0f;
+
+    private:
+        static float weightedRms(vor38::TptSvf& weighting, const float* samples, int numSamples);
+        static float fallbackGain(float drive) noexcept { return 1.0f - 0.7f * drive; }
+
+        float inputLevel = 0.0f;
+        float outputLevel = 0.0f;
+        vor38::LinearRamp gainRamp;
+        vor38::TptSvf inputWeighting;
+        vor38::TptSvf outputWeighting;
+    };
+
+    QuarvelAudioProcessor();
+    ~QuarvelAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // Model index 0..3 chosen by the two switches (overdrive on/off, zener on/off).
+    static int modelIndexForSwitches(bool overdriveOn, bool zenerOn) noexcept;
+
+    // Typed handles for lock-free reads of real parameter values (audio thread and editor).
+    juce::AudioParameterFloat* driveParam = nullptr;
+    juce::AudioParameterFloat* toneParam = nullptr;
+    juce::AudioParameterFloat* highpassFreqParam = nullptr;
+    juce::AudioParameterFloat* lowpassFreqParam = nullptr;
+    juce::AudioParameterBool* overdriveSwitchParam = nullptr;
+    juce::AudioParameterBool* zenerSwitchParam = nullptr;
+    juce::AudioParameterInt* driveModelParam = nullptr;
+    juce::AudioParameterBool* autoGainParam = nullptr;
+    juce::AudioParameterBool* bypassParam = nullptr;
+    juce::AudioParameterFloat* inputTrimParam = nullptr;
+    juce::AudioParameterFloat* outputTrimParam = nullptr;
+    juce::AudioParameterFloat* mixParam = nullptr;
+
+    DriveDSP driveEngine;
+    juce::AudioProcessorValueTreeState apvts;
+    std::unique_ptr<ProcessorPresetManager> presetManager;
+
+    // The A/B compare slots; slot A holds the state at the end of construction.
+    ABCompare abCompare{*this};
+
+    std::atomic<float> meterLevel{0.0f};
+    int oversamplingActive = 0;
+
+    // The longest stretch the chain processes in one go; longer host blocks are split.
+    int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
+
+private:
+    void loadEmbeddedModels();
+    void lookUpParameterHandles();
+    void processChunk(juce::dsp::AudioBlock<float> block);
+    static void silenceNonFiniteSamples(juce::dsp::AudioBlock<float>& block) noexcept;
+    void applyGainRamp(vor38::LinearRamp& ramp, juce::dsp::AudioBlock<float>& block);
+    void updateControls();
+    void runFilters(juce::dsp::AudioBlock<float>& block);
+    void mixWithDry(juce::dsp::AudioBlock<float>& block);
+    void updateMeter(const juce::dsp::AudioBlock<float>& block);
+    float filterCutoffBelowNyquist(float cutoffHz) const noexcept;
+
+    vor38::TiltEq tiltEq;
+    std::array<AutoGainProcessor, 2> autoGains;
+    juce::AudioBuffer<float> dryBuffer;
+    juce::AudioBuffer<float> warmupBuffer;
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    std::unique_ptr<juce::dsp::Oversampling<float>> dryAligner;
+    int reportedLatency = 0;
+    vor38::LinearRamp inputTrimRamp;
+    vor38::LinearRamp outputTrimRamp;
+    vor38::LinearRamp mixRamp;
+    std::array<vor38::TptSvf, 2> highpassFilters;
+    std::array<vor38::TptSvf, 2> lowpassFilters;
+    int lastModelIndex = -1;
+    double currentSampleRate = 44100.0;
+    int preparedBlockSize = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuarvelAudioProcessor)
+};

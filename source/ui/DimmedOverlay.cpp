@@ -1,0 +1,13 @@
+#include "ui/DimmedOverlay.h"
+
+void DimmedOverlay::mouseDown(const juce::MouseEvent&)
+{
+    // The callback may delete this layer, so it runs from a copy.
+    if (auto callback = onClick)
+        callback();
+}
+
+void DimmedOverlay::paint(juce::Graphics& g)
+{
+    g.fillAll(colour);
+}
