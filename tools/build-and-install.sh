@@ -11,12 +11,10 @@ export CCACHE_BASEDIR="$root"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)" --target VOR38_VST3 VOR38_LV2 VOR38_Standalone vor38-render vor38-demo-phrase
 
-artefacts=build/source/VOR38_artefacts/Release
-mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$HOME/.local/bin"
+# The install rules' per-user layout (cmake/Install.cmake): the bundles where hosts look for a user's
+# own plug-ins, the app in ~/.local/bin. Old bundles go first, so no file of an older build stays.
 rm -rf "$HOME/.vst3/VOR38.vst3" "$HOME/.lv2/VOR38.lv2"
-cp -r "$artefacts/VST3/VOR38.vst3" "$HOME/.vst3/"
-cp -r "$artefacts/LV2/VOR38.lv2" "$HOME/.lv2/"
-install -m 755 "$artefacts/Standalone/VOR38" "$HOME/.local/bin/VOR38"
+cmake --install build --prefix "$HOME" --component user >/dev/null
 
 echo "Installed:"
 echo "  VST3        $HOME/.vst3/VOR38.vst3"
