@@ -1,6 +1,7 @@
 #include "core/LstmModelLoader.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -76,6 +77,25 @@ int saturateToInt(double value) noexcept
 }
 
 } // namespace
+
+ModelMetadata readModelMetadata(const nlohmann::json& model)
+{
+    const auto positive = [&model](const char* pointer) -> std::optional<double>
+    {
+        const nlohmann::json::json_pointer key(pointer);
+        if (!model.contains(key))
+            return std::nullopt;
+        const auto value = model.at(key).get<double>();
+        return std::isfinite(value) && value > 0.0 ? std::optional(value) : std::nullopt;
+    };
+
+    ModelMetadata metadata;
+    if (const auto gain = positive("/model_data/makeup_gain"))
+        metadata.makeupGain = static_cast<float>(*gain);
+    if (const auto rate = positive("/model_data/sample_rate"))
+        metadata.sampleRate = *rate;
+    return metadata;
+}
 
 int readModelInputSize(const nlohmann::json& model)
 {

@@ -70,6 +70,17 @@ void DriveDSP::loadModel(int index, const void* json, std::size_t size)
     rightModels.at(static_cast<std::size_t>(index)).load_json(json, size);
 }
 
+float DriveDSP::makeupGainFor(int index) const noexcept
+{
+    const auto i = static_cast<std::size_t>(index);
+    return leftModels[i].getMetadata().makeupGain.value_or(modelMakeupGains[i]);
+}
+
+double DriveDSP::getModelSampleRate() const noexcept
+{
+    return leftModels[0].getMetadata().sampleRate;
+}
+
 void DriveDSP::selectInitialModel()
 {
     std::scoped_lock guard(lock);
@@ -204,7 +215,7 @@ void DriveDSP::applyDriveGain(float* const* channels, int numChannels, int numSa
 
 void DriveDSP::applyMakeupGain(float* const* channels, int numChannels, int numSamples)
 {
-    makeupRamp.setTargetValue(modelMakeupGains[static_cast<std::size_t>(modelIndex)]);
+    makeupRamp.setTargetValue(makeupGainFor(modelIndex));
     for (int n = 0; n < numSamples; ++n)
     {
         const float gain = makeupRamp.getNextValue();

@@ -18,7 +18,8 @@ class DriveDSP
 {
 public:
     static constexpr int numModels = 4;
-    // Linear output gains per model index: overdrive models 0 and 2, clean models 1 and 3.
+    // Linear output gains per model index (overdrive models 0 and 2, clean models 1 and 3) for model
+    // files that carry no make-up gain of their own; the shipped files carry these same values.
     static constexpr std::array<float, numModels> modelMakeupGains{2.37f, 2.6f, 2.37f, 2.6f};
     static constexpr int warmupLength = 128;
     static constexpr int warmupPasses = 5;
@@ -30,6 +31,10 @@ public:
 
     // Loads one model file into the left and the right instance of that model index.
     void loadModel(int index, const void* json, std::size_t size);
+    // The linear gain after model `index`: its file's make-up gain, else modelMakeupGains.
+    float makeupGainFor(int index) const noexcept;
+    // The rate the networks were trained at and must run at (Hz), from the model files.
+    double getModelSampleRate() const noexcept;
     // After loading: model 0 current and pending, no transition, engine active.
     void selectInitialModel();
 

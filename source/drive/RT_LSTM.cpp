@@ -52,6 +52,7 @@ void RT_LSTM::load_json(const void* data, std::size_t size)
     const auto* text = static_cast<const char*>(data);
     const auto model = nlohmann::json::parse(text, text + size);
     const int newInputSize = vor38::readModelInputSize(model);
+    const auto newMetadata = vor38::readModelMetadata(model);
 
     if (newInputSize == 1)
         loadNetwork(model, network1);
@@ -61,6 +62,7 @@ void RT_LSTM::load_json(const void* data, std::size_t size)
         loadNetwork(model, network3);
 
     inputSize = newInputSize;
+    metadata = newMetadata;
 }
 
 void RT_LSTM::reset() noexcept

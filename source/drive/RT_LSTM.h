@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LstmKernels.h"
+#include "core/LstmModelLoader.h"
 #include "core/LstmNetwork.h"
 
 #include <cstddef>
@@ -46,6 +47,8 @@ public:
                                          float* rightSamples, int numSamples, float conditioning) noexcept;
 
     int getInputSize() const noexcept { return inputSize; }
+    // The make-up gain and training rate the model file gives (see vor38::ModelMetadata).
+    const vor38::ModelMetadata& getMetadata() const noexcept { return metadata; }
     float getLastConditioning() const noexcept { return lastConditioning; }
 
     // The SIMD kernels in use; defaults to vor38::defaultSimdPath().
@@ -60,6 +63,7 @@ private:
     vor38::ConditioningRamp beginConditionedBlock(int numSamples, float conditioning) noexcept;
 
     int inputSize = 1;
+    vor38::ModelMetadata metadata;
     float lastConditioning = 0.0f;
     float conditioningStep = 0.0f;
     bool conditioningRamping = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 using vor38::test::modelJson;
@@ -198,4 +199,43 @@ TEST_F(RtLstmLoader, LoadingKeepsTheRecurrentState)
     load(*model, modelText(randomTorchModel(1, 11)));
 
     EXPECT_EQ(0, std::memcmp(&state, &model->oneInputNetwork().state, sizeof(state)));
+}
+
+// What the file says about playing the model: make-up gain and training rate, or the defaults for
+// files written before those keys existed.
+TEST_F(RtLstmLoader, ReadsTheMakeupGainAndTrainingRateTheFileGives)
+{
+    struct Case
+    {
+        const char* name;
+        nlohmann::json modelData;
+        std::optional<float> gain;
+        double rate;
+    };
+    const Case cases[] = {
+        {"both given", {{"makeup_gain", 1.75}, {"sample_rate", 88200}}, 1.75f, 88200.0},
+        {"neither given (older files)", nlohmann::json::object(), std::nullopt, 96000.0},
+        {"not positive counts as missing", {{"makeup_gain", 0.0}, {"sample_rate", -48000}}, std::nullopt, 96000.0},
+    };
+    for (const auto& c : cases)
+    {
+        auto file = modelJson(randomTorchModel(1, 5));
+        file["model_data"].update(c.modelData);
+        load(*model, file.dump());
+        EXPECT_EQ(model->getMetadata().makeupGain, c.gain) << c.name;
+        EXPECT_EQ(model->getMetadata().sampleRate, c.rate) << c.name;
+    }
+}
+
+TEST_F(RtLstmLoader, AMakeupGainThatIsNoNumberIsRefusedAndChangesNothing)
+{
+    auto good = modelJson(randomTorchModel(1, 5));
+    good["model_data"]["makeup_gain"] = 2.0;
+    load(*model, good.dump());
+    auto bad = modelJson(randomTorchModel(1, 6));
+    bad["model_data"]["makeup_gain"] = "loud";
+    const auto before = fingerprintsOf(*model);
+    EXPECT_THROW(load(*model, bad.dump()), nlohmann::json::type_error);
+    EXPECT_EQ(fingerprintsOf(*model), before);
+    EXPECT_EQ(model->getMetadata().makeupGain, 2.0f);
 }

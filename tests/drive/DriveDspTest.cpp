@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 
 using namespace vor38::test;
@@ -148,13 +149,29 @@ TEST(DriveEngine, RequestForTheSelectedModelDoesNothing)
     EXPECT_FALSE(engine->isBlendActive());
 }
 
-// After a switch the level is the new model's make-up gain (identity models, unity drive; the DC
-// blockers pass 1.5 kHz unchanged).
+// After a switch the level is the new model's make-up gain: the one its file carries, else the gain
+// the engine assumes for files without one (identity models, unity drive; the DC blockers pass
+// 1.5 kHz unchanged).
 TEST(DriveEngine, MakeupGainFollowsTheModel)
 {
-    for (const int target : {1, 2, 3})
+    struct Case
+    {
+        int target;
+        std::optional<double> fileGain;
+        float expected;
+    };
+    const Case cases[] = {{1, std::nullopt, 2.6f}, {2, std::nullopt, 2.37f}, {3, std::nullopt, 2.6f},
+                          {2, 1.5, 1.5f},          {1, 0.5, 0.5f}};
+    for (const auto& c : cases)
     {
         auto engine = makeEngine(identityModel, 512);
+        if (c.fileGain)
+        {
+            auto file = modelJson(zeroTorchModel(1));
+            file["model_data"]["makeup_gain"] = *c.fileGain;
+            const auto text = file.dump();
+            engine->loadModel(c.target, text.data(), text.size());
+        }
         Block block(2, 512);
         long position = 0;
         const auto peakOfNextBlock = [&]
@@ -168,13 +185,12 @@ TEST(DriveEngine, MakeupGainFollowsTheModel)
         };
         for (int b = 0; b < 10; ++b)
             peakOfNextBlock();
-        EXPECT_NEAR(peakOfNextBlock(), 2.37f, 0.01f);
+        EXPECT_NEAR(peakOfNextBlock(), 2.37f, 0.01f) << "model 0 before the switch";
 
-        engine->requestModel(target);
+        engine->requestModel(c.target);
         for (int b = 0; b < 30; ++b)
             peakOfNextBlock();
-        EXPECT_NEAR(peakOfNextBlock(), DriveDSP::modelMakeupGains[static_cast<std::size_t>(target)], 0.01f)
-            << "model " << target;
+        EXPECT_NEAR(peakOfNextBlock(), c.expected, 0.01f) << "model " << c.target;
     }
 }
 

@@ -7,7 +7,9 @@ input is the guitar signal after the plug-in's drive gain (0..1, full scale 1.0)
 import numpy as np
 from scipy import signal
 
-RATE = 96000
+import network
+
+RATE = network.SAMPLE_RATE
 LOWEST_MIDI = 40   # E2, 82.4 Hz
 HIGHEST_MIDI = 76  # E5, 659 Hz
 NOISE_FLOOR = 1e-5

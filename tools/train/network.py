@@ -42,11 +42,19 @@ class DriveNet(nn.Module):
         return net
 
 
+# The rate every network is trained at (the material's and the circuits' rate); the plug-in reads it
+# from the model file and runs the network at it.
+SAMPLE_RATE = 96000
+
+# The linear gain the plug-in applies after each network, so that a typical guitar at a typical drive
+# comes out near the level it went in; a voicing choice, stored in the model file for the plug-in.
+MAKEUP_GAINS = {"overdrive": 2.37, "clean": 2.6, "overdrive_zener": 2.37, "clean_zener": 2.6}
+
 STATE_KEYS = ["rec.weight_ih_l0", "rec.weight_hh_l0", "rec.bias_ih_l0", "rec.bias_hh_l0",
               "lin.weight", "lin.bias"]
 
 
-def model_file_text(net):
+def model_file_text(net, makeup_gain):
     sd = net.export_state()
     doc = {
         "model_data": {
@@ -58,17 +66,19 @@ def model_file_text(net):
             "num_layers": 1,
             "hidden_size": HIDDEN,
             "bias_fl": True,
+            "makeup_gain": makeup_gain,
+            "sample_rate": SAMPLE_RATE,
         },
         "state_dict": {k: np.asarray(sd[k], dtype=np.float32).astype(float).tolist() for k in STATE_KEYS},
     }
     return json.dumps(doc)
 
 
-def write_model_file(net, path):
+def write_model_file(net, path, makeup_gain):
     """Writes atomically, so a reader never sees half a file."""
     tmp = path + ".tmp"
     with open(tmp, "w") as f:
-        f.write(model_file_text(net))
+        f.write(model_file_text(net, makeup_gain))
     os.replace(tmp, path)
 
 
@@ -76,3 +86,9 @@ def read_model_file(path, input_scale=1.0):
     with open(path) as f:
         doc = json.load(f)
     return DriveNet.from_state(doc["state_dict"], input_scale)
+
+
+def read_makeup_gain(path, name):
+    """The make-up gain a model file carries (older files: the one the plug-in assumes for them)."""
+    with open(path) as f:
+        return json.load(f)["model_data"].get("makeup_gain", MAKEUP_GAINS[name])

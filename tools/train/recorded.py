@@ -19,7 +19,9 @@ import numpy as np
 from scipy import signal
 from scipy.io import wavfile
 
-RATE = 96000
+import network
+
+RATE = network.SAMPLE_RATE
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 TICKS_PER_SECOND = 960  # 480 ticks per quarter at the default 120 bpm
 

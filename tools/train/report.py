@@ -23,8 +23,7 @@ import circuits  # noqa: E402
 import datasets  # noqa: E402
 import network  # noqa: E402
 
-RATE = 96000
-MAKEUP = {"overdrive": 2.37, "clean": 2.6, "overdrive_zener": 2.37, "clean_zener": 2.6}
+RATE = network.SAMPLE_RATE
 SPECTRUM_LEVELS = [0.1, 0.3, 0.6, 1.0]
 
 
@@ -123,7 +122,8 @@ def evaluate(name, path, out_dir):
     # Silence, DC and full-scale noise.
     silence_out = run(net, np.zeros(2 * RATE, np.float32))[0]
     dc = float(np.mean(silence_out[-RATE // 2:]))
-    after_blockers = float(np.max(np.abs(dc_blocked(MAKEUP[name] * silence_out)[-RATE // 2:])))
+    makeup = network.read_makeup_gain(path, name)
+    after_blockers = float(np.max(np.abs(dc_blocked(makeup * silence_out)[-RATE // 2:])))
     noise = np.random.default_rng(99).uniform(-1, 1, 2 * RATE).astype(np.float32)
     noise_out = run(net, noise)[0]
     return dict(per_level=per_level, pooled=pooled, thd=thd, dc=dc, silence_after_blockers=after_blockers,

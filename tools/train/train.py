@@ -64,7 +64,7 @@ def window_loss(pred, target):
 def alias_batch(rng, count):
     """Steady sines with an integer number of cycles in ALIAS_DFT samples, 500 Hz - 12 kHz at the
     network's rate (which covers a 44.1 kHz host's 88.2 kHz too), amplitude 0.1 - 1."""
-    rate = 96000.0
+    rate = float(network.SAMPLE_RATE)
     cycles = rng.integers(int(500 * ALIAS_DFT / rate), int(12000 * ALIAS_DFT / rate) + 1, count)
     amplitude = rng.uniform(0.1, 1.0, count)
     n = np.arange(ALIAS_WARM_UP + ALIAS_DFT)
@@ -176,7 +176,7 @@ def main():
     def run_validation(model):
         return validate(model, synthetic_val, recorded_val, recorded_levels)
 
-    print(f"data ready in {time.time() - t0:.0f} s: {len(x) / 96000:.0f} s of training material", flush=True)
+    print(f"data ready in {time.time() - t0:.0f} s: {len(x) / network.SAMPLE_RATE:.0f} s of training material", flush=True)
 
     net = network.DriveNet(cfg["input_scale"])
     checkpoint = os.path.join(work, "best.pt")
@@ -217,7 +217,7 @@ def main():
             if improved:
                 best = score
                 torch.save(net.state_dict(), checkpoint)
-                network.write_model_file(net, out)
+                network.write_model_file(net, out, network.MAKEUP_GAINS[args.name])
             history.append(dict(minutes=(now - start) / 60, step=step, loss=float(np.mean(running or [0])),
                                 validation=per_level, recorded=recorded_per_level, score=score,
                                 aliasing=aliasing))
