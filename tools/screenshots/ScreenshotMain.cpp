@@ -1,7 +1,10 @@
 // Renders the plug-in window off-screen and writes PNG files a person can look at:
 //   vor38-screenshots OUTPUT_FOLDER
 // at the default size (575 x 681) and at full size (2300 x 2725), each normal, bypassed and with the
-// about panel open. The processor runs at 48 kHz and the meters show a moderate level.
+// about panel open, and the control gallery ("gallery-*.png"). The processor runs at 48 kHz and the
+// meters show a moderate level.
+#include "ControlGallery.h"
+#include "PngFile.h"
 #include "editor/PluginEditor.h"
 
 #include <cstdlib>
@@ -10,15 +13,6 @@
 
 namespace
 {
-void write(const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream stream(file);
-    juce::PNGImageFormat png;
-    if (!stream.openedOk() || !png.writeImageToStream(image, stream))
-        throw std::runtime_error(("cannot write " + file.getFullPathName()).toStdString());
-    std::cout << file.getFullPathName() << "\n";
-}
 
 juce::Image render(juce::Component& window)
 {
@@ -44,17 +38,17 @@ void renderAtSize(QuarvelAudioProcessor& processor, int width, const juce::Strin
     editor.timerCallback();
     processor.meterLevel = 0.15f;
     editor.timerCallback();
-    write(render(editor), folder.getChildFile("editor-" + name + ".png"));
+    writePng(render(editor), folder.getChildFile("editor-" + name + ".png"));
 
     setParameter(processor, "bypass", 1.0f);
     editor.timerCallback();
-    write(render(editor), folder.getChildFile("editor-" + name + "-bypassed.png"));
+    writePng(render(editor), folder.getChildFile("editor-" + name + "-bypassed.png"));
     setParameter(processor, "bypass", 0.0f);
     editor.timerCallback();
 
     if (auto* about = dynamic_cast<juce::Button*>(editor.findChildWithID("aboutButton")))
         about->onClick();
-    write(render(editor), folder.getChildFile("editor-" + name + "-about.png"));
+    writePng(render(editor), folder.getChildFile("editor-" + name + "-about.png"));
 }
 } // namespace
 
@@ -93,6 +87,7 @@ int main(int argc, char** argv)
 
             renderAtSize(processor, 575, "default", folder);
             renderAtSize(processor, QuarvelAudioProcessorEditor::baseWidth, "full", folder);
+            writeControlGallery(folder);
         }
         catch (const std::exception& e)
         {

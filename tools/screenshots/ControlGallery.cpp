@@ -1,8 +1,8 @@
-// Paints every control off-screen and leaves PNG files in the build folder for people to look at:
-// the panel with its knobs and switches in place, and a sheet of the small knobs, buttons and the
-// value bubble. Nothing here is committed.
+// Pictures of every control painted off-screen, for people to look at: the panel with its knobs and
+// switches at three settings, and a sheet of the small knobs, buttons and the value bubble.
+#include "ControlGallery.h"
 
-#include "UiTestSupport.h"
+#include "PngFile.h"
 #include "ui/CustomRotaryKnob.h"
 #include "ui/EditorLookAndFeels.h"
 #include "ui/FilmstripButton.h"
@@ -10,12 +10,11 @@
 
 #include "VOR38Pictures.h"
 
-#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace
 {
-const juce::File galleryFolder{VOR38_CONTROL_GALLERY_DIR};
-
 // The editor places the panel picture at (400, 300) of its layout space.
 constexpr int panelX = 400, panelY = 300;
 
@@ -24,23 +23,33 @@ juce::Image picture(const char* data, int size)
     return juce::ImageCache::getFromMemory(data, size);
 }
 
-void save(const juce::Image& image, const juce::String& name)
-{
-    galleryFolder.createDirectory();
-    const auto file = galleryFolder.getChildFile(name);
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
-    out.flush();
-    EXPECT_GT(file.getSize(), 1000) << name;
-}
-
 void paintAt(juce::Graphics& g, juce::Component& c, int x, int y)
 {
     juce::Graphics::ScopedSaveState state(g);
     g.setOrigin(x, y);
     c.paintEntireComponent(g, true);
+}
+
+// A pointer event at `position` in the component's own coordinates, as a hover or press delivers it.
+juce::MouseEvent pointerEvent(juce::Component& component, juce::Point<float> position,
+                              juce::ModifierKeys mods, int clicks, juce::Point<float> downAt)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return {juce::Desktop::getInstance().getMainMouseSource(),
+            position,
+            mods,
+            juce::MouseInputSource::defaultPressure,
+            juce::MouseInputSource::defaultOrientation,
+            juce::MouseInputSource::defaultRotation,
+            juce::MouseInputSource::defaultTiltX,
+            juce::MouseInputSource::defaultTiltY,
+            &component,
+            &component,
+            now,
+            downAt,
+            now,
+            clicks,
+            false};
 }
 
 struct PanelSettings
@@ -83,19 +92,8 @@ juce::Image panelWithControls(const PanelSettings& s)
     return panel;
 }
 
-TEST(ControlGallery, PanelWithItsControls)
+void writeSmallControls(const juce::File& folder)
 {
-    save(panelWithControls({0.1, 0.0, true, false, true}), "panel-defaults.png");
-    save(panelWithControls({1.0, -10.0, false, true, false}), "panel-other-extremes.png");
-    save(panelWithControls({0.0, 10.0, false, false, true}), "panel-extremes.png");
-}
-
-TEST(ControlGallery, SmallKnobsButtonsAndBubble)
-{
-    // The value bubble's fade-out measures the screen it is on.
-    if (!uitest::hasDisplay())
-        GTEST_SKIP() << "needs an X display (tools/run-tests.sh starts one)";
-
     juce::Component sheet;
     sheet.setSize(1700, 900);
     std::vector<std::unique_ptr<juce::Component>> parts;
@@ -129,7 +127,7 @@ TEST(ControlGallery, SmallKnobsButtonsAndBubble)
             if (row == 1)
             {
                 const juce::Point<float> inside{120.0f, 120.0f};
-                placed.mouseEnter(uitest::mouseEvent(placed, inside, {}, 0, inside));
+                placed.mouseEnter(pointerEvent(placed, inside, {}, 0, inside));
             }
         }
 
@@ -179,7 +177,7 @@ TEST(ControlGallery, SmallKnobsButtonsAndBubble)
     auto& bubbleOwner = place(std::move(knob), 1500, 780);
     const juce::Point<float> inside{30.0f, 30.0f};
     bubbleOwner.mouseDown(
-        uitest::mouseEvent(bubbleOwner, inside, juce::ModifierKeys::leftButtonModifier, 1, inside));
+        pointerEvent(bubbleOwner, inside, juce::ModifierKeys::leftButtonModifier, 1, inside));
     juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
 
     juce::Image image(juce::Image::ARGB, sheet.getWidth(), sheet.getHeight(), true);
@@ -188,11 +186,22 @@ TEST(ControlGallery, SmallKnobsButtonsAndBubble)
         g.fillAll(juce::Colour(0xff1a1a1a));
         sheet.paintEntireComponent(g, true);
     }
-    save(image, "small-controls.png");
+    writePng(image, folder.getChildFile("gallery-small-controls.png"));
 
-    bubbleOwner.mouseUp(uitest::mouseEvent(bubbleOwner, inside, {}, 1, inside));
+    bubbleOwner.mouseUp(pointerEvent(bubbleOwner, inside, {}, 1, inside));
     for (auto& part : parts)
         if (auto* button = dynamic_cast<juce::Button*>(part.get()))
             button->setLookAndFeel(nullptr);
 }
 } // namespace
+
+void writeControlGallery(const juce::File& folder)
+{
+    writePng(panelWithControls({0.1, 0.0, true, false, true}),
+             folder.getChildFile("gallery-panel-defaults.png"));
+    writePng(panelWithControls({1.0, -10.0, false, true, false}),
+             folder.getChildFile("gallery-panel-other-extremes.png"));
+    writePng(panelWithControls({0.0, 10.0, false, false, true}),
+             folder.getChildFile("gallery-panel-extremes.png"));
+    writeSmallControls(folder);
+}
