@@ -13,6 +13,7 @@ packages=(
     lilv-utils jalv xvfb xdotool imagemagick x11-utils
     help2man dpkg-dev file lintian desktop-file-utils
     python3 python3-numpy python3-scipy python3-torch python3-matplotlib libopenblas0-openmp
+    fluidsynth fluid-soundfont-gm
 )
 
 missing=()

@@ -267,3 +267,30 @@ def render_part(recipe, cache_dir):
 def parts(split, cache_dir):
     """[(recipe, audio)] of a split."""
     return [(r, render_part(r, cache_dir)) for r in recipes(split)]
+
+
+# The excerpt the fidelity test plays: the first seconds of held-out parts of every family
+# (strummed, jazz and muted guitar, a melody, finger and pick bass lines).
+EXCERPT_PARTS = [("clean", "open_chords"), ("jazz", "double_stops"), ("muted", "palm_muted"),
+                 ("steel", "melody"), ("finger_bass", "bass_line"), ("pick_bass", "bass_line")]
+EXCERPT_SECONDS = 1.5
+
+
+def write_excerpt(path, cache_dir):
+    """Writes the excerpt as raw float32 at 96 kHz, with a line per part in path + ".parts"."""
+    by_name = {(r[0], r[1]): r for r in recipes("test")}
+    pieces = [faded(render_part(by_name[name], cache_dir)[: int(EXCERPT_SECONDS * RATE)].copy())
+              for name in EXCERPT_PARTS]
+    np.concatenate(pieces).astype(np.float32).tofile(path)
+    with open(path + ".parts", "w") as f:
+        f.writelines(f"{instrument} {kind} {len(piece)}\n" for (instrument, kind), piece in zip(EXCERPT_PARTS, pieces))
+
+
+if __name__ == "__main__":
+    import argparse
+
+    parser = argparse.ArgumentParser(description="Writes the recorded-instrument excerpt of the fidelity test.")
+    parser.add_argument("output", help="raw float32 file at 96 kHz")
+    parser.add_argument("--cache", default=os.path.join(tempfile.gettempdir(), "vor38-recorded"))
+    args = parser.parse_args()
+    write_excerpt(args.output, args.cache)
