@@ -2,6 +2,7 @@
 // a library of 2,000 presets in 40 category folders, with 20 favourites. They run on the message
 // thread, so together they must stay well under one frame (16.7 ms at 60 Hz).
 
+#include "presets/PresetFolderTree.h"
 #include "processor/PluginProcessor.h"
 #include "presets/PresetLibraryScan.h"
 #include "presets/ProcessorPresetManager.h"
@@ -97,6 +98,28 @@ void refreshBenchmark(benchmark::State& state)
         benchmark::DoNotOptimize(scan(store) + getCurrentPresetIndex(store));
 }
 
+// The whole tree read with each folder listing this platform builds; the scan uses the first.
+void registerTreeReadBenchmarks()
+{
+    for (const auto listing : PresetFolderTree::availableListings())
+    {
+        const auto* name = listing == PresetFolderTree::FolderListing::posix
+                               ? "PresetFolderTree::read/posix"
+                               : "PresetFolderTree::read/standardLibrary";
+        benchmark::RegisterBenchmark(
+            name,
+            [listing](benchmark::State& state)
+            {
+                const auto& store = *largeLibrary().store;
+                for (auto _ : state)
+                    benchmark::DoNotOptimize(
+                        PresetFolderTree::read(store.presetFolder, store.presetExtension, listing)
+                            .countPresets());
+            })
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 BENCHMARK(scanPresetDirectoryBenchmark)->Unit(benchmark::kMillisecond);
 BENCHMARK(getCurrentPresetIndexBenchmark)->Unit(benchmark::kMillisecond);
 BENCHMARK(refreshBenchmark)->Name("scanPresetDirectory+getCurrentPresetIndex")->Unit(benchmark::kMillisecond);
@@ -107,6 +130,7 @@ int main(int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI juce;
     LargeLibrary library;
     largeLibraryInUse = &library;
+    registerTreeReadBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,18 +3,37 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string>
 
+// The POSIX listing needs the entry kinds of readdir (d_type) and the *at calls, which every POSIX
+// system JUCE builds for has; anywhere else the walk lists folders through std::filesystem.
+#if JUCE_MAC || JUCE_IOS || JUCE_LINUX || JUCE_BSD || JUCE_ANDROID
+#define VOR38_HAS_POSIX_LISTING 1
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#else
+#define VOR38_HAS_POSIX_LISTING 0
+#endif
 
 namespace
 {
 namespace fs = std::filesystem;
+using FolderListing = PresetFolderTree::FolderListing;
 
+#if VOR38_HAS_POSIX_LISTING
+constexpr auto fastestListing = FolderListing::posix;
+#else
+constexpr auto fastestListing = FolderListing::standardLibrary;
+#endif
+
+// Paths pass through UTF-8 both ways: a plain std::string would be read in the Windows code page.
 fs::path toPath(const juce::File& file)
 {
-    return fs::path(file.getFullPathName().toStdString());
+    const auto text = file.getFullPathName();
+    return fs::path(
+        std::u8string_view(reinterpret_cast<const char8_t*>(text.toRawUTF8()), text.getNumBytesAsUTF8()));
 }
 
 // Resolves every link and "..": the real place a path names, also when its tail does not exist yet.
@@ -72,6 +91,7 @@ juce::String withoutExtension(const juce::String& fileName)
     return lastDot > 0 ? fileName.substring(0, lastDot) : fileName;
 }
 
+// What a folder entry is, as the listing tells it: a link is a link, whatever it leads to.
 enum class EntryKind
 {
     folder,
@@ -80,76 +100,166 @@ enum class EntryKind
     other
 };
 
-// The listing itself tells the kind of almost every entry, so a walk costs no system call per file;
-// file systems that do not report kinds are asked per entry.
-EntryKind kindOf(int folderDescriptor, const dirent& entry)
-{
-    switch (entry.d_type)
-    {
-    case DT_DIR:
-        return EntryKind::folder;
-    case DT_REG:
-        return EntryKind::file;
-    case DT_LNK:
-        return EntryKind::link;
-    case DT_UNKNOWN:
-        break;
-    default:
-        return EntryKind::other;
-    }
-
-    struct stat info
-    {
-    };
-    if (fstatat(folderDescriptor, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return EntryKind::other;
-    if (S_ISDIR(info.st_mode))
-        return EntryKind::folder;
-    if (S_ISREG(info.st_mode))
-        return EntryKind::file;
-    return S_ISLNK(info.st_mode) ? EntryKind::link : EntryKind::other;
-}
-
-bool linkLeadsToFile(int folderDescriptor, const char* name)
-{
-    struct stat info
-    {
-    };
-    return fstatat(folderDescriptor, name, &info, 0) == 0 && S_ISREG(info.st_mode);
-}
-
-class FolderListing
+// One folder's entries, one at a time, without "." and "..". A missing or unreadable folder has
+// none.
+class FolderEntries
 {
 public:
-    explicit FolderListing(const juce::File& folder) : handle(opendir(folder.getFullPathName().toRawUTF8()))
+    virtual ~FolderEntries() = default;
+
+    // Moves to the next entry; false after the last.
+    virtual bool next() = 0;
+    // The entry's name in UTF-8, valid until the next call of next().
+    virtual const char* name() const = 0;
+    virtual EntryKind kind() const = 0;
+    // For a link: whether it leads, through any further links, to a regular file.
+    virtual bool linkLeadsToFile() const = 0;
+};
+
+#if VOR38_HAS_POSIX_LISTING
+class PosixFolderEntries final : public FolderEntries
+{
+public:
+    explicit PosixFolderEntries(const juce::File& folder)
+        : handle(opendir(folder.getFullPathName().toRawUTF8()))
     {
     }
-    ~FolderListing()
+    ~PosixFolderEntries() override
     {
         if (handle != nullptr)
             closedir(handle);
     }
-    FolderListing(const FolderListing&) = delete;
-    FolderListing& operator=(const FolderListing&) = delete;
+    PosixFolderEntries(const PosixFolderEntries&) = delete;
+    PosixFolderEntries& operator=(const PosixFolderEntries&) = delete;
 
-    const dirent* next() { return handle != nullptr ? readdir(handle) : nullptr; }
-    int descriptor() const { return dirfd(handle); }
+    bool next() override
+    {
+        do
+            entry = handle != nullptr ? readdir(handle) : nullptr;
+        while (entry != nullptr && isSelfOrParent(entry->d_name));
+        return entry != nullptr;
+    }
+
+    const char* name() const override { return entry->d_name; }
+
+    // The listing itself tells the kind of almost every entry, so a walk costs no system call per
+    // file; file systems that do not report kinds are asked per entry.
+    EntryKind kind() const override
+    {
+        switch (entry->d_type)
+        {
+        case DT_DIR:
+            return EntryKind::folder;
+        case DT_REG:
+            return EntryKind::file;
+        case DT_LNK:
+            return EntryKind::link;
+        case DT_UNKNOWN:
+            break;
+        default:
+            return EntryKind::other;
+        }
+
+        struct stat info
+        {
+        };
+        if (fstatat(dirfd(handle), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return EntryKind::other;
+        if (S_ISDIR(info.st_mode))
+            return EntryKind::folder;
+        if (S_ISREG(info.st_mode))
+            return EntryKind::file;
+        return S_ISLNK(info.st_mode) ? EntryKind::link : EntryKind::other;
+    }
+
+    bool linkLeadsToFile() const override
+    {
+        struct stat info
+        {
+        };
+        return fstatat(dirfd(handle), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+    }
 
 private:
+    static bool isSelfOrParent(const char* name)
+    {
+        return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+    }
+
     DIR* handle;
+    const dirent* entry = nullptr;
+};
+#endif
+
+class StandardFolderEntries final : public FolderEntries
+{
+public:
+    // A folder that cannot be opened leaves an error and the end iterator.
+    explicit StandardFolderEntries(const juce::File& folder) : position(toPath(folder), error) {}
+
+    bool next() override
+    {
+        if (started)
+            position.increment(error);
+        started = true;
+        if (error || position == fs::directory_iterator())
+            return false;
+
+        const auto utf8 = position->path().filename().u8string();
+        currentName.assign(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+        return true;
+    }
+
+    const char* name() const override { return currentName.c_str(); }
+
+    // The entry's own kind, not its target's: a Windows junction (a folder link that is not a
+    // symbolic link) is neither a folder nor a link here, so it is never walked.
+    EntryKind kind() const override
+    {
+        std::error_code statusError;
+        switch (position->symlink_status(statusError).type())
+        {
+        case fs::file_type::directory:
+            return EntryKind::folder;
+        case fs::file_type::regular:
+            return EntryKind::file;
+        case fs::file_type::symlink:
+            return EntryKind::link;
+        default:
+            return EntryKind::other;
+        }
+    }
+
+    bool linkLeadsToFile() const override
+    {
+        std::error_code statusError;
+        return position->status(statusError).type() == fs::file_type::regular;
+    }
+
+private:
+    std::error_code error;
+    fs::directory_iterator position;
+    bool started = false;
+    std::string currentName;
 };
 
-bool isSelfOrParent(const char* name)
+std::unique_ptr<FolderEntries> openFolder(FolderListing listing, const juce::File& folder)
 {
-    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+#if VOR38_HAS_POSIX_LISTING
+    if (listing == FolderListing::posix)
+        return std::make_unique<PosixFolderEntries>(folder);
+#else
+    juce::ignoreUnused(listing);
+#endif
+    return std::make_unique<StandardFolderEntries>(folder);
 }
 
 class TreeReader
 {
 public:
-    TreeReader(const juce::File& root, const juce::String& presetExtension)
+    TreeReader(const juce::File& root, const juce::String& presetExtension, FolderListing folderListing)
         : realRoot(realLocation(toPath(root))), extension(presetExtension),
-          extensionBytes(presetExtension.toStdString())
+          extensionBytes(presetExtension.toStdString()), listing(folderListing)
     {
     }
 
@@ -180,14 +290,11 @@ public:
 private:
     void listFolder(const juce::File& folder, juce::StringArray& files, juce::StringArray& folders) const
     {
-        FolderListing listing(folder);
-        while (const auto* entry = listing.next())
+        const auto entries = openFolder(listing, folder);
+        while (entries->next())
         {
-            const char* name = entry->d_name;
-            if (isSelfOrParent(name))
-                continue;
-
-            switch (kindOf(listing.descriptor(), *entry))
+            const char* name = entries->name();
+            switch (entries->kind())
             {
             case EntryKind::folder:
                 folders.add(juce::CharPointer_UTF8(name));
@@ -197,7 +304,7 @@ private:
                     files.add(juce::CharPointer_UTF8(name));
                 break;
             case EntryKind::link:
-                if (hasPresetExtension(name) && linkLeadsToFile(listing.descriptor(), name) &&
+                if (hasPresetExtension(name) && entries->linkLeadsToFile() &&
                     isStrictlyBelow(realRoot, realLocation(toPath(folder.getChildFile(name)))))
                     files.add(juce::CharPointer_UTF8(name));
                 break;
@@ -222,14 +329,30 @@ private:
     const fs::path realRoot;
     const juce::String extension;
     const std::string extensionBytes;
+    const FolderListing listing;
 };
 } // namespace
 
+std::vector<PresetFolderTree::FolderListing> PresetFolderTree::availableListings()
+{
+#if VOR38_HAS_POSIX_LISTING
+    return {FolderListing::posix, FolderListing::standardLibrary};
+#else
+    return {FolderListing::standardLibrary};
+#endif
+}
+
 PresetFolderTree PresetFolderTree::read(const juce::File& root, const juce::String& extension)
+{
+    return read(root, extension, fastestListing);
+}
+
+PresetFolderTree PresetFolderTree::read(const juce::File& root, const juce::String& extension,
+                                        FolderListing listing)
 {
     PresetFolderTree tree;
     tree.folder = root;
-    TreeReader(root, extension).readFolder(tree);
+    TreeReader(root, extension, listing).readFolder(tree);
     return tree;
 }
 

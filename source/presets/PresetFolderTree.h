@@ -19,8 +19,23 @@ struct PresetFolderTree
     juce::StringArray presetNames;
     std::vector<PresetFolderTree> subfolders;
 
-    // Reads the whole tree below root, every level. A missing or unreadable root gives an empty tree.
+    // How folders are listed. The POSIX calls, where the system has them, tell each entry's kind
+    // from the listing itself, so a walk costs no system call per file; std::filesystem builds on
+    // every platform. Both give the same tree.
+    enum class FolderListing
+    {
+        posix,
+        standardLibrary
+    };
+    // The listings this platform builds, fastest first. Elsewhere than POSIX systems, posix reads
+    // as standardLibrary.
+    static std::vector<FolderListing> availableListings();
+
+    // Reads the whole tree below root, every level, with the fastest listing. A missing or
+    // unreadable root gives an empty tree.
     static PresetFolderTree read(const juce::File& root, const juce::String& extension);
+    static PresetFolderTree read(const juce::File& root, const juce::String& extension,
+                                 FolderListing listing);
 
     // True when location, with every link resolved, lies strictly below root (with its links resolved).
     static bool liesInside(const juce::File& root, const juce::File& location);

@@ -1,3 +1,4 @@
+#include "../support/EnvironmentVariable.h"
 #include "TestModels.h"
 #include "drive/RT_LSTM.h"
 
@@ -239,9 +240,9 @@ INSTANTIATE_TEST_SUITE_P(SimdPaths, RtLstmPaths, ::testing::ValuesIn(availablePa
 
 TEST(SimdDispatch, EnvironmentForcesTheBaselinePath)
 {
-    setenv("VOR38_SIMD", "baseline", 1);
+    vor38::test::setEnvironmentVariable("VOR38_SIMD", "baseline");
     EXPECT_EQ(vor38::defaultSimdPath(), SimdPath::baseline);
     EXPECT_EQ(RT_LSTM().getSimdPath(), SimdPath::baseline);
-    unsetenv("VOR38_SIMD");
+    vor38::test::unsetEnvironmentVariable("VOR38_SIMD");
     EXPECT_EQ(vor38::defaultSimdPath(), vor38::cpuHasAvx2Fma() ? SimdPath::avx2 : SimdPath::baseline);
 }

@@ -22,9 +22,24 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment)
     if (armedDepth > 0)
         ++allocations;
     const auto a = static_cast<std::size_t>(alignment);
+#ifdef _WIN32
+    // The Windows C run-time has no aligned_alloc; its aligned blocks go back through _aligned_free.
+    if (void* p = _aligned_malloc(size == 0 ? 1 : size, a))
+        return p;
+#else
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
         return p;
+#endif
     throw std::bad_alloc();
+}
+
+void freeAligned(void* p) noexcept
+{
+#ifdef _WIN32
+    _aligned_free(p);
+#else
+    std::free(p);
+#endif
 }
 } // namespace
 
@@ -62,19 +77,19 @@ void operator delete[](void* p, std::size_t) noexcept
 }
 void operator delete(void* p, std::align_val_t) noexcept
 {
-    std::free(p);
+    freeAligned(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept
 {
-    std::free(p);
+    freeAligned(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free(p);
+    freeAligned(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free(p);
+    freeAligned(p);
 }
 
 namespace AllocationCounter
