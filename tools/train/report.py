@@ -19,12 +19,17 @@ import numpy as np  # noqa: E402
 import torch  # noqa: E402
 from scipy import signal  # noqa: E402
 
+import aliasing  # noqa: E402
 import circuits  # noqa: E402
 import datasets  # noqa: E402
 import network  # noqa: E402
+import recorded  # noqa: E402
 
 RATE = network.SAMPLE_RATE
 SPECTRUM_LEVELS = [0.1, 0.3, 0.6, 1.0]
+PEAK = 0.5                      # recorded parts play at -6 dBFS peak, times the drive
+QUIET_LEVELS_DB = [-18.0, -30.0]
+ALIASING_CASES = [(44100, 5000), (48000, 5000), (44100, 2000), (48000, 2000)]
 
 
 def run(net, rows, chunk=48000):
@@ -55,6 +60,66 @@ def harmonics(y, f0, count=15):
 def sine(f, level, seconds):
     t = np.arange(int(seconds * RATE)) / RATE
     return (level * np.sin(2 * np.pi * f * t)).astype(np.float32)
+
+
+def recorded_results(name, net, cache_dir):
+    """ESR on the held-out recorded parts at -6 dBFS peak: per instrument program and per drive
+    (pooled over the other), per part and drive (the worst), pooled; and the clean quiet-playing
+    check after the DC blockers."""
+    parts = recorded.parts("test", cache_dir)
+    sums = {}  # (instrument, kind, drive) -> (error, energy)
+    for (instrument, kind, _, _), audio in parts:
+        rows = np.stack([PEAK * drive * audio for drive in datasets.FIDELITY_LEVELS]).astype(np.float32)
+        preds = run(net, rows)
+        for drive, x, p in zip(datasets.FIDELITY_LEVELS, rows, preds):
+            y = circuits.render(name, x).astype(np.float64)
+            sums[(instrument, kind, drive)] = (float(np.sum((y - p) ** 2)), float(np.sum(y ** 2)))
+
+    def pooled(select):
+        chosen = [v for k, v in sums.items() if select(*k)]
+        return sum(e for e, _ in chosen) / sum(t for _, t in chosen)
+
+    instruments = list(recorded.GUITARS) + list(recorded.BASSES)
+    worst_key = max(sums, key=lambda k: sums[k][0] / sums[k][1])
+    quiet = {}
+    audio = np.concatenate([a for _, a in parts])
+    for db in QUIET_LEVELS_DB:
+        x = (10 ** (db / 20) * audio).astype(np.float32)
+        y = dc_blocked(circuits.render(name, x).astype(np.float64))
+        p = dc_blocked(run(net, x)[0])
+        quiet[str(db)] = datasets.esr(y, p)
+    return dict(per_instrument={i: pooled(lambda a, _k, _d, i=i: a == i) for i in instruments},
+                per_drive={str(d): pooled(lambda _a, _k, dd, d=d: dd == d) for d in datasets.FIDELITY_LEVELS},
+                pooled=pooled(lambda *_: True),
+                worst=dict(part=f"{worst_key[0]} {worst_key[1]}", drive=worst_key[2],
+                           esr=sums[worst_key][0] / sums[worst_key][1]),
+                quiet_after_blockers=quiet)
+
+
+def aliasing_results(name, net, before, out_dir):
+    """Worst inharmonic component and ASR per host rate and sine, for this network and the one it
+    replaced (if any), with spectrum plots of both."""
+    results = {}
+    fig, axes = plt.subplots(1, len(ALIASING_CASES), figsize=(16, 4), sharey=True)
+    for ax, (rate, freq) in zip(axes, ALIASING_CASES):
+        key = f"{freq} Hz at {rate} Hz"
+        dbc, asr, played, spectrum, freqs = aliasing.measure(net, rate, freq)
+        results[key] = dict(worst_dbc=float(dbc), asr_db=float(asr))
+        if before is not None:
+            dbc0, asr0, _, spectrum0, _ = aliasing.measure(before, rate, freq)
+            results[key].update(before_worst_dbc=float(dbc0), before_asr_db=float(asr0))
+            ax.plot(freqs / 1000, spectrum0, lw=0.6, color="0.6", label="before")
+        ax.plot(freqs / 1000, spectrum, lw=0.6, label="now")
+        ax.set_title(f"{freq / 1000:g} kHz sine, host {rate / 1000:g} kHz")
+        ax.set_xlabel("kHz")
+        ax.set_ylim(-120, 5)
+    axes[0].set_ylabel("dB re fundamental")
+    axes[0].legend()
+    fig.suptitle(f"{name}: drive 1, -6 dBFS, played at twice the host rate and decimated")
+    fig.tight_layout()
+    fig.savefig(os.path.join(out_dir, f"{name}-aliasing.png"), dpi=80)
+    plt.close(fig)
+    return results
 
 
 def evaluate(name, path, out_dir):
@@ -136,6 +201,8 @@ def main():
     parser.add_argument("--models", nargs="*", default=circuits.NAMES)
     parser.add_argument("--model-dir", default=os.path.join(circuits.REPO, "resources", "models"))
     parser.add_argument("--out", default=os.path.join(circuits.REPO, "docs", "models"))
+    parser.add_argument("--before", help="folder with the model files these replace (for the aliasing plots)")
+    parser.add_argument("--recorded-cache", default="/tmp/vor38-train/recorded")
     args = parser.parse_args()
     torch.set_num_threads(1)
     os.makedirs(args.out, exist_ok=True)
@@ -147,7 +214,13 @@ def main():
         with open(store) as f:
             results = {k: v for k, v in json.load(f).items() if k in circuits.NAMES}
     for name in args.models:
-        results[name] = evaluate(name, os.path.join(args.model_dir, name + ".json"), args.out)
+        path = os.path.join(args.model_dir, name + ".json")
+        results[name] = evaluate(name, path, args.out)
+        net = network.read_model_file(path)
+        before_path = os.path.join(args.before, name + ".json") if args.before else None
+        before = network.read_model_file(before_path) if before_path and os.path.exists(before_path) else None
+        results[name]["recorded"] = recorded_results(name, net, args.recorded_cache)
+        results[name]["aliasing"] = aliasing_results(name, net, before, args.out)
         print(name, " ".join(f"{100 * e:.2f}" for e in results[name]["per_level"]),
               f"pooled {100 * results[name]['pooled']:.2f}", flush=True)
 
@@ -193,12 +266,57 @@ def main():
         lines.append(f"| {name} | {r['dc']:.2e} | {r['silence_after_blockers']:.1e} | "
                      f"{r['noise_peak']:.3f}{'' if r['noise_finite'] else ' (not finite!)'} | "
                      f"{r['circuit_noise_peak']:.3f} |")
+    recorded_rows = {n: r for n, r in results.items() if "recorded" in r}
+    if recorded_rows:
+        instruments = list(recorded.GUITARS) + list(recorded.BASSES)
+        lines += [
+            "",
+            "## Sampled instruments",
+            "",
+            "Held-out parts of our own MIDI parts (take 5 of `tools/train/recorded.py`: single notes, a",
+            "melody, open and barre chords, a palm-muted riff, double stops and slides on five guitars;",
+            "a bass line, single notes and slides on finger and pick bass), played by FluidSynth with the",
+            "General MIDI soundfont, at -6 dBFS peak times the drive. ESR pooled over the parts and drives",
+            "of each row:",
+            "",
+            "| model | " + " | ".join(instruments) + " | " + " | ".join(f"drive {lv}" for lv in levels)
+            + " | pooled | worst part x drive |",
+            "|---|" + "---|" * (len(instruments) + len(levels) + 2),
+        ]
+        for name, r in recorded_rows.items():
+            rec = r["recorded"]
+            lines.append(f"| {name} | " + " | ".join(f"{100 * rec['per_instrument'][i]:.2f} %" for i in instruments)
+                         + " | " + " | ".join(f"{100 * rec['per_drive'][str(lv)]:.2f} %" for lv in levels)
+                         + f" | {100 * rec['pooled']:.2f} % | {100 * rec['worst']['esr']:.1f} % "
+                         f"({rec['worst']['part']}, drive {rec['worst']['drive']}) |")
+        lines += ["", "Quiet playing (all held-out parts at a fixed level, drive 1), ESR after the engine's DC",
+                  "blockers:", "", "| model | " + " | ".join(f"{db:g} dBFS" for db in QUIET_LEVELS_DB) + " |",
+                  "|---|" + "---|" * len(QUIET_LEVELS_DB)]
+        for name, r in recorded_rows.items():
+            lines.append(f"| {name} | " + " | ".join(
+                f"{100 * r['recorded']['quiet_after_blockers'][str(db)]:.3f} %" for db in QUIET_LEVELS_DB) + " |")
+        lines += ["", "## Aliasing", "",
+                  "A sine at -6 dBFS and full drive, played at twice the host rate (where the plug-in runs the",
+                  "network at 44.1 and 48 kHz) and decimated back: the worst inharmonic component (dBc) and the",
+                  "aliasing-to-signal ratio from a prime-length DFT (see `tools/train/aliasing.py`); before = the",
+                  "model this one replaced.", "",
+                  "| model | " + " | ".join(f"{f / 1000:g} kHz @ {r / 1000:g} kHz" for r, f in ALIASING_CASES) + " |",
+                  "|---|" + "---|" * len(ALIASING_CASES)]
+        for name, r in recorded_rows.items():
+            cells = []
+            for rate, freq in ALIASING_CASES:
+                a = r["aliasing"][f"{freq} Hz at {rate} Hz"]
+                before = (f" (before {a['before_worst_dbc']:.1f} / {a['before_asr_db']:.1f})"
+                          if "before_worst_dbc" in a else "")
+                cells.append(f"{a['worst_dbc']:.1f} dBc / ASR {a['asr_db']:.1f} dB{before}")
+            lines.append(f"| {name} | " + " | ".join(cells) + " |")
     lines += ["", "## Plots", ""]
     for name in results:
         lines += [f"### {name}", "",
                   f"![{name} waveform]({name}-waveform.png)", "",
                   f"![{name} transfer]({name}-transfer.png)", "",
-                  f"![{name} harmonics]({name}-harmonics.png)", ""]
+                  f"![{name} harmonics]({name}-harmonics.png)", "",
+                  f"![{name} aliasing]({name}-aliasing.png)", ""]
     with open(os.path.join(args.out, "README.md"), "w") as f:
         f.write("\n".join(lines))
 
