@@ -25,12 +25,10 @@ struct HeartShape
     }
 };
 
-// Scroll offset after a mouse-wheel move, kept within the scrollable range; both preset menus scroll
-// 50 pixels per wheel unit.
-inline int wheelScrollOffset(int currentOffset, int contentHeight, int visibleHeight, float wheelDeltaY)
+// The preset menus' accent: the open category's bar and the current preset's bar and badge.
+inline const juce::Colour menuAccent{0xffff9944};
+
+inline juce::Colour whiteAt(juce::uint8 alpha)
 {
-    constexpr float pixelsPerWheelUnit = 50.0f;
-    return juce::roundToInt(
-        juce::jlimit(0.0f, static_cast<float>(contentHeight - visibleHeight),
-                     static_cast<float>(currentOffset) - pixelsPerWheelUnit * wheelDeltaY));
+    return juce::Colours::white.withAlpha(alpha);
 }

@@ -6,51 +6,16 @@
 
 namespace
 {
+constexpr int presetRowHeight = 32;
 constexpr int followTimerMs = 20;
 constexpr int followTicks = 16; // about 320 ms of following the pointer after the rows change
-constexpr int scrollBarWidth = 12;
-constexpr int scrollBarMargin = 5;
-constexpr int scrollBarShare = 10; // columns the rows give up while the scroll bar shows
 
-const juce::Colour accent(0xffff9944);
 constexpr HeartShape listHeart{6.4f, 2.16f, 1.44f, 3.6f, 6.48f};
-
-juce::Colour white(juce::uint8 alpha)
-{
-    return juce::Colours::white.withAlpha(alpha);
-}
 } // namespace
 
-PresetSubMenu::PresetSubMenu()
+PresetSubMenu::PresetSubMenu() : PresetMenuList(0, presetRowHeight, listMargin)
 {
-    setWantsKeyboardFocus(true);
     setMouseClickGrabsKeyboardFocus(false);
-    setInterceptsMouseClicks(true, true);
-    setAlwaysOnTop(true);
-
-    scrollBar.setAutoHide(false);
-    scrollBar.addListener(this);
-    scrollBar.setColour(juce::ScrollBar::backgroundColourId, juce::Colour(0x801a1a1a));
-    scrollBar.setColour(juce::ScrollBar::thumbColourId, white(0xb2));
-    scrollBar.setColour(juce::ScrollBar::trackColourId, juce::Colour(0xcc2a2a2a));
-    scrollBar.setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    addAndMakeVisible(scrollBar);
-}
-
-PresetSubMenu::~PresetSubMenu()
-{
-    scrollBar.removeListener(this);
-}
-
-int PresetSubMenu::contentWidth() const
-{
-    return scrollBar.isVisible() ? getWidth() - juce::jmin(scrollBarShare, getWidth()) : getWidth();
-}
-
-int PresetSubMenu::rowAt(int y) const
-{
-    const auto row = (y + scrollOffset - listMargin) / rowHeight;
-    return isRow(row) ? row : -1;
 }
 
 juce::Rectangle<int> PresetSubMenu::heartZone(int row) const
@@ -63,7 +28,7 @@ juce::Rectangle<int> PresetSubMenu::heartZone(int row) const
 void PresetSubMenu::setItems(std::vector<MenuItem> rows)
 {
     items = std::move(rows);
-    contentHeight = rowHeight * static_cast<int>(items.size()) + 2 * listMargin;
+    contentHeight = rowsContentHeight();
     setBounds(getX(), getY(), listWidth, juce::jmin(maxHeight, contentHeight));
 
     scrollOffset = 0;
@@ -115,54 +80,6 @@ void PresetSubMenu::followPointer()
     }
 }
 
-void PresetSubMenu::updateScrollBar()
-{
-    const auto h = getHeight();
-    if (contentHeight > h)
-    {
-        scrollBar.setVisible(true);
-        scrollBar.setBounds(getWidth() - scrollBarWidth, scrollBarMargin, scrollBarWidth,
-                            juce::jmax(h - 2 * scrollBarMargin, 0));
-        scrollBar.setRangeLimits(0.0, static_cast<double>(contentHeight), juce::dontSendNotification);
-        scrollBar.setCurrentRange(static_cast<double>(scrollOffset), static_cast<double>(h),
-                                  juce::dontSendNotification);
-    }
-    else
-    {
-        scrollBar.setVisible(false);
-        scrollOffset = 0;
-    }
-}
-
-void PresetSubMenu::scrollRowIntoView(int row)
-{
-    const auto top = listMargin + rowHeight * row;
-    const auto previous = scrollOffset;
-    if (top - scrollOffset < 0)
-        scrollOffset = top;
-    else if (top - scrollOffset + rowHeight > getHeight())
-        scrollOffset = top + rowHeight - getHeight();
-
-    if (scrollOffset != previous)
-    {
-        updateScrollBar();
-        repaint();
-    }
-}
-
-void PresetSubMenu::resized()
-{
-    updateScrollBar();
-}
-
-void PresetSubMenu::scrollBarMoved(juce::ScrollBar* bar, double newRangeStart)
-{
-    if (bar != &scrollBar)
-        return;
-    scrollOffset = juce::roundToInt(newRangeStart);
-    repaint();
-}
-
 void PresetSubMenu::timerCallback()
 {
     if (!hasKeyboardFocus(true))
@@ -172,11 +89,7 @@ void PresetSubMenu::timerCallback()
         {
             const auto row = rowAt(getLocalPoint(nullptr, mouse).y);
             if (row >= 0 && row != hoveredIndex)
-            {
-                hoveredIndex = row;
-                selectedIndex = -1;
-                repaint();
-            }
+                hoverRow(row);
         }
         else if (hoveredIndex != -1)
         {
@@ -203,20 +116,16 @@ void PresetSubMenu::mouseMove(const juce::MouseEvent& e)
     setMouseCursor(heartRow >= 0 ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
     if (row != hoveredIndex || heartRow != heartHoveredIndex)
     {
-        hoveredIndex = row;
         heartHoveredIndex = heartRow;
-        selectedIndex = -1;
-        repaint();
+        hoverRow(row);
     }
 }
 
-void PresetSubMenu::mouseExit(const juce::MouseEvent&)
+void PresetSubMenu::mouseExit(const juce::MouseEvent& e)
 {
-    hoveredIndex = -1;
     heartHoveredIndex = -1;
     setMouseCursor(juce::MouseCursor::NormalCursor);
-    if (selectedIndex < 0)
-        repaint();
+    PresetMenuList::mouseExit(e);
 }
 
 void PresetSubMenu::mouseDown(const juce::MouseEvent& e)
@@ -245,53 +154,8 @@ void PresetSubMenu::mouseDown(const juce::MouseEvent& e)
         onPresetSelected(items[static_cast<size_t>(row)].presetIndex);
 }
 
-void PresetSubMenu::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+bool PresetSubMenu::rowKeyPressed(const juce::KeyPress& key)
 {
-    const auto visible = getHeight();
-    if (contentHeight <= visible)
-        return;
-
-    if (const auto offset = wheelScrollOffset(scrollOffset, contentHeight, visible, wheel.deltaY);
-        offset != scrollOffset)
-    {
-        scrollOffset = offset;
-        scrollBar.setCurrentRangeStart(static_cast<double>(scrollOffset), juce::dontSendNotification);
-        repaint();
-    }
-}
-
-bool PresetSubMenu::keyPressed(const juce::KeyPress& key)
-{
-    if (key.getModifiers().isAnyModifierKeyDown())
-        return false;
-
-    const auto rows = static_cast<int>(items.size());
-    if (key.isKeyCode(juce::KeyPress::upKey))
-    {
-        if (selectedIndex < 0)
-            selectedIndex = juce::jmax(hoveredIndex, 0);
-        if (selectedIndex != 0)
-        {
-            --selectedIndex;
-            hoveredIndex = -1;
-            scrollRowIntoView(selectedIndex);
-            repaint();
-        }
-        return true;
-    }
-    if (key.isKeyCode(juce::KeyPress::downKey))
-    {
-        if (selectedIndex < 0)
-            selectedIndex = hoveredIndex;
-        if (selectedIndex >= 0 && selectedIndex <= rows - 2)
-        {
-            ++selectedIndex;
-            hoveredIndex = -1;
-            scrollRowIntoView(selectedIndex);
-            repaint();
-        }
-        return true;
-    }
     if (key.isKeyCode(juce::KeyPress::leftKey))
     {
         if (onBack)
@@ -352,67 +216,30 @@ void PresetSubMenu::focusGained(FocusChangeType)
     repaint();
 }
 
-void PresetSubMenu::focusLost(FocusChangeType)
-{
-    repaint();
-}
-
 void PresetSubMenu::paint(juce::Graphics& g)
 {
+    paintWindow(g, {15, 0.5f, 6.0f, juce::Colour(0xff4d4d4d), 24, 200, 0.025f, 0.8f});
+
     const auto w = static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());
-    const auto contentW = contentWidth();
-    const auto wc = static_cast<float>(contentW);
-
-    for (int i = 15; i >= 0; --i)
-    {
-        const auto spread = static_cast<float>(i);
-        const auto fade = 1.0f - spread / 15.0f;
-        g.setColour(juce::Colours::black.withAlpha(0.35f * fade * fade));
-        g.fillRoundedRectangle(-spread / 2.0f, -spread / 2.0f, w + spread, h + spread, 6.0f);
-    }
-
-    g.setColour(juce::Colour(0xff4d4d4d));
-    g.fillRoundedRectangle(0.0f, 0.0f, w, h, 6.0f);
-
-    // A fixed seed draws the same grain on every paint.
-    juce::Random grain(24);
-    for (int i = 0; i < 200; ++i)
-    {
-        const auto x = grain.nextFloat() * wc;
-        const auto y = grain.nextFloat() * h;
-        const auto alpha = grain.nextFloat() * 0.025f;
-        g.setColour(juce::Colours::white.withAlpha(alpha));
-        g.fillEllipse(x, y, 0.8f, 0.8f);
-    }
-
+    const auto wc = static_cast<float>(contentWidth());
     g.setGradientFill(juce::ColourGradient(juce::Colour(0x331a1a1a), wc / 2.0f, 0.0f,
                                            juce::Colour(0x660f0f0f), wc / 2.0f, h / 2.0f, false));
     g.fillRoundedRectangle(0.0f, 0.0f, wc, h, 6.0f);
 
-    g.setColour(white(0x0d));
+    g.setColour(whiteAt(0x0d));
     g.drawRoundedRectangle(0.5f, 0.5f, juce::jmax(wc - 1.0f, 0.0f), juce::jmax(h - 1.0f, 0.0f), 6.0f, 1.0f);
 
-    {
-        const juce::Graphics::ScopedSaveState clip(g);
-        g.reduceClipRegion(0, 0, contentW, getHeight());
-        for (int row = 0; row < static_cast<int>(items.size()); ++row)
-        {
-            const auto y = rowTop(row);
-            if (y + rowHeight <= 0 || y >= getHeight())
-                continue;
-            paintRow(g, row, contentW);
-        }
-    }
+    paintRows(g);
 
-    g.setColour(white(0x0d));
+    g.setColour(whiteAt(0x0d));
     g.fillRect(0.0f, 1.0f, w, 1.0f);
 }
 
-void PresetSubMenu::paintRow(juce::Graphics& g, int row, int contentW)
+void PresetSubMenu::paintRow(juce::Graphics& g, int row, int rowsWidth)
 {
     const auto& item = items[static_cast<size_t>(row)];
-    const auto wc = static_cast<float>(contentW);
+    const auto wc = static_cast<float>(rowsWidth);
     const auto y = static_cast<float>(rowTop(row));
     const auto m = y + static_cast<float>(rowHeight) / 2.0f;
     const auto rowH = static_cast<float>(rowHeight);
@@ -423,7 +250,7 @@ void PresetSubMenu::paintRow(juce::Graphics& g, int row, int contentW)
         g.setGradientFill(
             juce::ColourGradient(juce::Colour(0xff2d2d2d), 0.0f, y, juce::Colour(0xff262626), wc, y, false));
         g.fillRect(0.0f, y, wc, rowH);
-        g.setColour(accent.withAlpha(static_cast<juce::uint8>(0x99)));
+        g.setColour(menuAccent.withAlpha(static_cast<juce::uint8>(0x99)));
         g.fillRect(0.0f, y, juce::jmin(2.0f, wc), rowH);
     }
     else if (item.isCurrent)
@@ -434,15 +261,15 @@ void PresetSubMenu::paintRow(juce::Graphics& g, int row, int contentW)
 
     if (item.isCurrent)
     {
-        g.setColour(accent);
+        g.setColour(menuAccent);
         g.fillRect(0.0f, y, 3.0f, rowH);
     }
 
-    g.setColour(white(highlighted || item.isCurrent ? 0xb2 : 0x66));
+    g.setColour(whiteAt(highlighted || item.isCurrent ? 0xb2 : 0x66));
     g.drawRoundedRectangle(12.0f, m - 6.0f, 12.0f, 12.0f, 2.0f, 1.2f);
     g.fillEllipse(16.5f, m - 1.5f, 3.0f, 3.0f);
 
-    g.setColour(item.isCurrent ? juce::Colours::white : white(highlighted ? 0xe6 : 0xa6));
+    g.setColour(item.isCurrent ? juce::Colours::white : whiteAt(highlighted ? 0xe6 : 0xa6));
     g.setFont(font.withHeight(14.0f));
     g.drawText(item.name,
                juce::Rectangle<float>(highlighted ? 37.0f : 35.0f, y, juce::jmax(wc - 110.0f, 0.0f), rowH),
@@ -457,13 +284,13 @@ void PresetSubMenu::paintRow(juce::Graphics& g, int row, int contentW)
     }
     else
     {
-        g.setColour(white(heartHovered ? 0xb2 : 0x66));
+        g.setColour(whiteAt(heartHovered ? 0xb2 : 0x66));
         g.strokePath(heart, juce::PathStrokeType(1.5f));
     }
 
     if (item.isCurrent)
     {
-        g.setColour(accent);
+        g.setColour(menuAccent);
         g.fillEllipse(wc - 26.0f, y + 8.0f, 16.0f, 16.0f);
         juce::Path check;
         check.startNewSubPath(wc - 22.0f, y + 16.0f);
@@ -474,9 +301,9 @@ void PresetSubMenu::paintRow(juce::Graphics& g, int row, int contentW)
                      juce::PathStrokeType(2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
-    if (row < static_cast<int>(items.size()) - 1 && contentW >= 31)
+    if (row < rowCount() - 1 && rowsWidth >= 31)
     {
-        g.setColour(white(0x08));
+        g.setColour(whiteAt(0x08));
         g.fillRect(15.0f, y + 31.0f, wc - 30.0f, 1.0f);
     }
 }
