@@ -1,5 +1,5 @@
-// Inference cost of one LSTM-40 + dense step with the skip connection, per channel-sample, on both
-// SIMD paths, mono and stereo. Items processed = channel-samples, so the reported rate compares
+// Inference cost of one LSTM-40 + dense step with the skip connection, per channel-sample, on every
+// SIMD path this CPU runs, mono and stereo. Items processed = channel-samples, so the reported rate compares
 // directly across mono and stereo.
 #include "core/ScopedFlushDenormals.h"
 #include "drive/RT_LSTM.h"
@@ -46,11 +46,6 @@ std::vector<float> signal(float radiansPerSample = 0.0314f)
 
 void lstmMono(benchmark::State& state, vor38::SimdPath path)
 {
-    if (path == vor38::SimdPath::avx2 && !vor38::cpuHasAvx2Fma())
-    {
-        state.SkipWithError("no AVX2 + FMA on this CPU");
-        return;
-    }
     const vor38::ScopedFlushDenormals flush;
     auto model = loadedModel(path);
     const auto input = signal();
@@ -68,11 +63,6 @@ void lstmMono(benchmark::State& state, vor38::SimdPath path)
 // stereo track, which runs as one channel.
 void lstmStereo(benchmark::State& state, vor38::SimdPath path, bool sameInput)
 {
-    if (path == vor38::SimdPath::avx2 && !vor38::cpuHasAvx2Fma())
-    {
-        state.SkipWithError("no AVX2 + FMA on this CPU");
-        return;
-    }
     const vor38::ScopedFlushDenormals flush;
     auto left = loadedModel(path);
     auto right = loadedModel(path);
@@ -92,11 +82,19 @@ void lstmStereo(benchmark::State& state, vor38::SimdPath path, bool sameInput)
 
 } // namespace
 
-BENCHMARK_CAPTURE(lstmMono, baseline, vor38::SimdPath::baseline);
-BENCHMARK_CAPTURE(lstmStereo, baseline, vor38::SimdPath::baseline, false);
-BENCHMARK_CAPTURE(lstmStereo, baseline_same_input, vor38::SimdPath::baseline, true);
-BENCHMARK_CAPTURE(lstmMono, avx2, vor38::SimdPath::avx2);
-BENCHMARK_CAPTURE(lstmStereo, avx2, vor38::SimdPath::avx2, false);
-BENCHMARK_CAPTURE(lstmStereo, avx2_same_input, vor38::SimdPath::avx2, true);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (const auto path : vor38::availableSimdPaths())
+    {
+        const std::string name = vor38::simdPathName(path);
+        benchmark::RegisterBenchmark(("lstmMono/" + name).c_str(), lstmMono, path);
+        benchmark::RegisterBenchmark(("lstmStereo/" + name).c_str(), lstmStereo, path, false);
+        benchmark::RegisterBenchmark(("lstmStereo/" + name + "_same_input").c_str(), lstmStereo, path, true);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

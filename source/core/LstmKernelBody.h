@@ -14,6 +14,8 @@
 
 #include "core/LstmKernels.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -83,13 +85,46 @@ template <class S> inline typename S::V tanhGate(typename S::V a) noexcept
     return S::div(S::sub(one, e), S::add(one, e));
 }
 
+// Bit L set when lane L of the gate vector starting at `row` is a cell-candidate (tanh) gate.
+template <int W> constexpr unsigned cellCandidateLanes(int row) noexcept
+{
+    unsigned lanes = 0;
+    for (int lane = 0; lane < W; ++lane)
+        if (row + lane >= 2 * lstmUnits && row + lane < 3 * lstmUnits)
+            lanes |= 1u << lane;
+    return lanes;
+}
+
+// The activation of the gate vector starting at `row`. When the vector width does not divide the 40
+// rows of a gate, one vector holds the last cell-candidate rows and the first output-gate rows: its
+// numerator is 1 - 2^a in the tanh lanes and 1 in the others.
+template <class S> inline typename S::V gateActivation(typename S::V a, int row) noexcept
+{
+    const unsigned tanhLanes = cellCandidateLanes<S::width>(row);
+    if constexpr (lstmUnits % S::width == 0)
+        return tanhLanes != 0 ? tanhGate<S>(a) : sigmoidGate<S>(a);
+    else
+    {
+        constexpr unsigned allLanes = (1u << S::width) - 1;
+        if (tanhLanes == 0)
+            return sigmoidGate<S>(a);
+        if (tanhLanes == allLanes)
+            return tanhGate<S>(a);
+        const auto one = S::set1(1.0f);
+        const auto e = exp2Bounded<S>(a);
+        return S::div(S::subInLanes(tanhLanes, one, e), S::add(one, e));
+    }
+}
+
 // Adds column j0 + Lane of the recurrent weights, times h[j0 + Lane], to the pass's accumulators.
+// h[j0 + Lane] is whatever the policy's broadcastLane gives: a vector with it in every lane, or a
+// handle its mulAddColumn multiplies by one lane of.
 template <class S, int NumCh, int In, int Begin, int Count, int Lane>
 inline void columnUpdate(const LstmWeights<In>& w, LstmState* const* st, int j0,
                          typename S::V (&acc)[NumCh][Count]) noexcept
 {
     constexpr int W = S::width;
-    typename S::V hb[NumCh];
+    decltype(S::template broadcastLane<Lane>(nullptr)) hb[NumCh];
 #pragma GCC unroll 2
     for (int ch = 0; ch < NumCh; ++ch)
         hb[ch] = S::template broadcastLane<Lane>(&st[ch]->h[j0]);
@@ -103,13 +138,13 @@ inline void columnUpdate(const LstmWeights<In>& w, LstmState* const* st, int j0,
     }
 }
 
-// One pass: gate vectors [Begin, Begin + Count) of every channel, activated and stored.
+// Pre-activations of the gate vectors [Begin, Begin + Count) of every channel: bias, input weights
+// times inputs, then the recurrent weights column by column.
 template <class S, int NumCh, int In, int Begin, int Count>
-inline void gatePass(const LstmWeights<In>& w, LstmState* const* st, const float (&in)[NumCh][In],
-                     float (&gates)[NumCh][lstmGates]) noexcept
+inline void preActivations(const LstmWeights<In>& w, LstmState* const* st, const float (&in)[NumCh][In],
+                           typename S::V (&acc)[NumCh][Count]) noexcept
 {
     constexpr int W = S::width;
-    typename S::V acc[NumCh][Count];
 
 #pragma GCC unroll 16
     for (int q = 0; q < Count; ++q)
@@ -143,17 +178,36 @@ inline void gatePass(const LstmWeights<In>& w, LstmState* const* st, const float
         for (int j = 0; j < lstmUnits; ++j)
             columnUpdate<S, NumCh, In, Begin, Count, 0>(w, st, j, acc);
     }
+}
+
+// Activates the gate vectors [Begin, Begin + Count) in place.
+template <class S, int NumCh, int Begin, int Count>
+inline void activate(typename S::V (&acc)[NumCh][Count]) noexcept
+{
+#pragma GCC unroll 16
+    for (int q = 0; q < Count; ++q)
+    {
+#pragma GCC unroll 2
+        for (int ch = 0; ch < NumCh; ++ch)
+            acc[ch][q] = gateActivation<S>(acc[ch][q], (Begin + q) * S::width);
+    }
+}
+
+// One pass: gate vectors [Begin, Begin + Count) of every channel, activated and stored.
+template <class S, int NumCh, int In, int Begin, int Count>
+inline void gatePass(const LstmWeights<In>& w, LstmState* const* st, const float (&in)[NumCh][In],
+                     float (&gates)[NumCh][lstmGates]) noexcept
+{
+    typename S::V acc[NumCh][Count];
+    preActivations<S, NumCh, In, Begin, Count>(w, st, in, acc);
+    activate<S, NumCh, Begin, Count>(acc);
 
 #pragma GCC unroll 16
     for (int q = 0; q < Count; ++q)
     {
 #pragma GCC unroll 2
         for (int ch = 0; ch < NumCh; ++ch)
-        {
-            const int row = (Begin + q) * W;
-            const bool isCellCandidate = row >= 2 * lstmUnits && row < 3 * lstmUnits;
-            S::store(&gates[ch][row], isCellCandidate ? tanhGate<S>(acc[ch][q]) : sigmoidGate<S>(acc[ch][q]));
-        }
+            S::store(&gates[ch][(Begin + q) * S::width], acc[ch][q]);
     }
 }
 
@@ -171,13 +225,49 @@ inline void gatePasses(const LstmWeights<In>& w, LstmState* const* st, const flo
     }
 }
 
+// N floats from p: a whole vector, or, for the last units when the width does not divide the 40
+// units, the first N lanes, the others zero, touching nothing past p + N.
+template <class S, int N> inline typename S::V loadUnits(const float* p) noexcept
+{
+    if constexpr (N == S::width)
+        return S::load(p);
+    else
+        return S::template loadFirst<N>(p);
+}
+
+template <class S, int N> inline void storeUnits(float* p, typename S::V v) noexcept
+{
+    if constexpr (N == S::width)
+        S::store(p, v);
+    else
+        S::template storeFirst<N>(p, v);
+}
+
+// Cell and hidden state of the units [u, u + N) from their activated gates i, f, g and o, and their
+// share of the dense output added to `out`. With N below the vector width the lanes from N on are
+// neither read nor written; their gates are finite (activations lie in [-1, 1]) and their dense
+// weights zero, so they add nothing.
+template <class S, int N, int In>
+inline typename S::V updateUnits(const LstmWeights<In>& w, LstmState& st, int u, typename S::V i,
+                                 typename S::V f, typename S::V g, typename S::V o,
+                                 typename S::V out) noexcept
+{
+    const auto cellScale = S::set1(static_cast<float>(-2.0 * vor38::log2e));
+    const auto c = S::mulAdd(f, loadUnits<S, N>(&st.c[u]), S::mul(i, g));
+    storeUnits<S, N>(&st.c[u], c);
+    const auto tanhC = tanhGate<S>(S::mul(c, cellScale));
+    const auto h = S::mul(o, tanhC);
+    storeUnits<S, N>(&st.h[u], h);
+    return S::mulAdd(h, loadUnits<S, N>(&w.dense[u]), out);
+}
+
 // Cell and hidden state update from the activated gates, then the dense output.
 template <class S, int NumCh, int In>
 inline void updateState(const LstmWeights<In>& w, LstmState* const* st,
                         const float (&gates)[NumCh][lstmGates], float (&y)[NumCh]) noexcept
 {
     constexpr int W = S::width;
-    const auto cellScale = S::set1(static_cast<float>(-2.0 * vor38::log2e));
+    static_assert(lstmUnits % W == 0, "gates read from memory in whole vectors");
 
 #pragma GCC unroll 2
     for (int ch = 0; ch < NumCh; ++ch)
@@ -186,17 +276,55 @@ inline void updateState(const LstmWeights<In>& w, LstmState* const* st,
 #pragma GCC unroll 10
         for (int u = 0; u < lstmUnits; u += W)
         {
-            const auto i = S::load(&gates[ch][u]);
-            const auto f = S::load(&gates[ch][lstmUnits + u]);
-            const auto g = S::load(&gates[ch][2 * lstmUnits + u]);
-            const auto o = S::load(&gates[ch][3 * lstmUnits + u]);
-            const auto c = S::mulAdd(f, S::load(&st[ch]->c[u]), S::mul(i, g));
-            S::store(&st[ch]->c[u], c);
-            const auto tanhC = tanhGate<S>(S::mul(c, cellScale));
-            const auto h = S::mul(o, tanhC);
-            S::store(&st[ch]->h[u], h);
-            out = S::mulAdd(h, S::load(&w.dense[u]), out);
+            const float* gate = gates[ch];
+            out =
+                updateUnits<S, W>(w, *st[ch], u, S::load(&gate[u]), S::load(&gate[lstmUnits + u]),
+                                  S::load(&gate[2 * lstmUnits + u]), S::load(&gate[3 * lstmUnits + u]), out);
         }
+        y[ch] = S::sum(out) + w.denseBias;
+    }
+}
+
+// Gate `Gate` (0 input, 1 forget, 2 cell candidate, 3 output) of the units [U, U + W), from a
+// channel's activated gate vectors held in registers. When the width does not divide the 40 rows of
+// a gate, these rows start inside one vector and end in the next; for the last units there may be no
+// next vector, and the lanes past the last unit hold other gates' values.
+template <class S, int Gate, int U>
+inline typename S::V unitGate(const typename S::V (&act)[lstmGates / S::width]) noexcept
+{
+    constexpr int numVectors = lstmGates / S::width;
+    constexpr int row = Gate * lstmUnits + U;
+    constexpr int q = row / S::width;
+    constexpr int offset = row % S::width;
+    if constexpr (offset == 0)
+        return act[q];
+    else
+        return S::template alignLanes<offset>(act[q], act[q + 1 < numVectors ? q + 1 : q]);
+}
+
+// The same update when one pass holds every gate vector of every channel in registers: the gates
+// never go through memory, where a vector that straddles two stored vectors could not be forwarded
+// from the stores.
+template <class S, int NumCh, int In>
+inline void updateStateFromRegisters(const LstmWeights<In>& w, LstmState* const* st,
+                                     const typename S::V (&act)[NumCh][lstmGates / S::width],
+                                     float (&y)[NumCh]) noexcept
+{
+    constexpr int W = S::width;
+    constexpr int numUnitVectors = (lstmUnits + W - 1) / W;
+
+#pragma GCC unroll 2
+    for (int ch = 0; ch < NumCh; ++ch)
+    {
+        auto out = S::set1(0.0f);
+        [&]<int... B>(std::integer_sequence<int, B...>)
+        {
+            ((out = updateUnits<S, (lstmUnits - B * W < W ? lstmUnits - B * W : W)>(
+                  w, *st[ch], B * W, unitGate<S, 0, B * W>(act[ch]), unitGate<S, 1, B * W>(act[ch]),
+                  unitGate<S, 2, B * W>(act[ch]), unitGate<S, 3, B * W>(act[ch]), out)),
+             ...);
+        }
+        (std::make_integer_sequence<int, numUnitVectors>{});
         y[ch] = S::sum(out) + w.denseBias;
     }
 }
@@ -205,6 +333,8 @@ template <class S, int NumCh, int In>
 inline void runBlock(const LstmWeights<In>& w, LstmState* const* st, float* const* io, int numSamples,
                      ConditioningRamp ramp) noexcept
 {
+    constexpr int numVectors = lstmGates / S::width;
+    constexpr int passSize = NumCh == 1 ? S::monoPassVectors : S::stereoPassVectors;
     for (int k = 0; k < numSamples; ++k)
     {
         float in[NumCh][In];
@@ -217,11 +347,20 @@ inline void runBlock(const LstmWeights<In>& w, LstmState* const* st, float* cons
                 in[ch][i] = 0.0f;
         }
 
-        alignas(64) float gates[NumCh][lstmGates];
-        gatePasses<S, NumCh, In>(w, st, in, gates);
-
         float y[NumCh];
-        updateState<S, NumCh, In>(w, st, gates, y);
+        if constexpr (passSize >= numVectors)
+        {
+            typename S::V act[NumCh][numVectors];
+            preActivations<S, NumCh, In, 0, numVectors>(w, st, in, act);
+            activate<S, NumCh, 0, numVectors>(act);
+            updateStateFromRegisters<S, NumCh, In>(w, st, act, y);
+        }
+        else
+        {
+            alignas(64) float gates[NumCh][lstmGates];
+            gatePasses<S, NumCh, In>(w, st, in, gates);
+            updateState<S, NumCh, In>(w, st, gates, y);
+        }
         for (int ch = 0; ch < NumCh; ++ch)
             io[ch][k] = y[ch] + in[ch][0];
     }

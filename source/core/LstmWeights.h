@@ -25,12 +25,14 @@ template <int NumInputs> struct LstmWeights
     float denseBias;
 };
 
-// Recurrent state of one network instance: hidden state h and cell state c.
+// Recurrent state of one network instance: hidden state h and cell state c. Without padding: the
+// drive engine compares two states byte for byte, and a member-wise copy leaves padding as it was.
 struct LstmState
 {
     alignas(64) float h[lstmUnits];
-    alignas(64) float c[lstmUnits];
+    float c[lstmUnits]; // 32-byte aligned
 };
+static_assert(sizeof(LstmState) == 2 * lstmUnits * sizeof(float));
 
 inline constexpr double log2e = 1.4426950408889634074;
 
@@ -72,13 +74,22 @@ template <int NumInputs> void packTorchLstm(const TorchLstmTensors& t, LstmWeigh
 }
 
 // FNV-1a hash of the weights: two instances with equal fingerprints hold the same network and can
-// be run together by the stereo kernels.
+// be run together by the stereo kernels. Only the members are hashed: the padding bytes after the
+// dense bias are left as they are by member-wise copies, and differ between equal networks.
 template <int NumInputs> std::uint64_t fingerprint(const LstmWeights<NumInputs>& w) noexcept
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&w);
     std::uint64_t hash = 14695981039346656037ull;
-    for (std::size_t i = 0; i < sizeof(w); ++i)
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    const auto add = [&hash](const auto& member)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&member);
+        for (std::size_t i = 0; i < sizeof(member); ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    add(w.input);
+    add(w.bias);
+    add(w.recurrent);
+    add(w.dense);
+    add(w.denseBias);
     return hash;
 }
 

@@ -29,14 +29,6 @@ std::unique_ptr<RT_LSTM> loaded(const TorchModel& m, SimdPath path)
     return model;
 }
 
-std::vector<SimdPath> availablePaths()
-{
-    std::vector<SimdPath> paths{SimdPath::baseline};
-    if (vor38::cpuHasAvx2Fma())
-        paths.push_back(SimdPath::avx2);
-    return paths;
-}
-
 // Audio-like input: a slowly swept sine plus noise, peaks near 1.
 std::vector<float> testInput(std::size_t n, unsigned seed)
 {
@@ -236,13 +228,46 @@ TEST_P(RtLstmPaths, NonFiniteInputLeavesTheStateFinite)
     EXPECT_TRUE(std::isfinite(model->process(0.1f)));
 }
 
-INSTANTIATE_TEST_SUITE_P(SimdPaths, RtLstmPaths, ::testing::ValuesIn(availablePaths()), pathName);
+INSTANTIATE_TEST_SUITE_P(SimdPaths, RtLstmPaths, ::testing::ValuesIn(vor38::availableSimdPaths()), pathName);
 
-TEST(SimdDispatch, EnvironmentForcesTheBaselinePath)
+// VOR38_SIMD names a path; one this CPU lacks, or a name that is none, gives the fastest path.
+TEST(SimdDispatch, EnvironmentForcesAnAvailablePath)
 {
-    vor38::test::setEnvironmentVariable("VOR38_SIMD", "baseline");
-    EXPECT_EQ(vor38::defaultSimdPath(), SimdPath::baseline);
-    EXPECT_EQ(RT_LSTM().getSimdPath(), SimdPath::baseline);
+    const auto fastest = vor38::fastestSimdPath();
+    const struct
+    {
+        const char* value;
+        SimdPath expected;
+    } cases[] = {
+        {"avx512", vor38::simdPathAvailable(SimdPath::avx512) ? SimdPath::avx512 : fastest},
+        {"avx2", vor38::simdPathAvailable(SimdPath::avx2) ? SimdPath::avx2 : fastest},
+        {"baseline", vor38::simdPathAvailable(SimdPath::baseline) ? SimdPath::baseline : fastest},
+        {"neon", vor38::simdPathAvailable(SimdPath::neon) ? SimdPath::neon : fastest},
+        {"plain", SimdPath::plain},
+        {"avx1024", fastest},
+        {"", fastest},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        vor38::test::setEnvironmentVariable("VOR38_SIMD", c.value);
+        EXPECT_EQ(vor38::defaultSimdPath(), c.expected);
+        EXPECT_EQ(RT_LSTM().getSimdPath(), c.expected);
+    }
     vor38::test::unsetEnvironmentVariable("VOR38_SIMD");
-    EXPECT_EQ(vor38::defaultSimdPath(), vor38::cpuHasAvx2Fma() ? SimdPath::avx2 : SimdPath::baseline);
+    EXPECT_EQ(vor38::defaultSimdPath(), fastest);
+}
+
+// Every build runs the plain kernels; asking for a path this CPU lacks gives the fastest one's.
+TEST(SimdDispatch, KernelsOfAnUnavailablePathAreTheFastestOnes)
+{
+    EXPECT_TRUE(vor38::simdPathAvailable(SimdPath::plain));
+    for (const SimdPath path :
+         {SimdPath::baseline, SimdPath::avx2, SimdPath::avx512, SimdPath::neon, SimdPath::plain})
+    {
+        SCOPED_TRACE(vor38::simdPathName(path));
+        const auto expected = vor38::simdPathAvailable(path) ? path : vor38::fastestSimdPath();
+        EXPECT_EQ(vor38::lstmKernels(path).path, expected);
+        EXPECT_EQ(vor38::parseSimdPath(vor38::simdPathName(path)), path);
+    }
 }

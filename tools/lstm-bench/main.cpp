@@ -1,7 +1,7 @@
 // lstm-bench: runs one drive model over N samples and prints a checksum of the output, so the
-// inference cost can be counted with callgrind and both SIMD paths compared on one machine.
+// inference cost can be counted with callgrind and the SIMD paths compared on one machine.
 //
-//   lstm-bench MODEL.json N [--stereo] [--path baseline|avx2|auto]
+//   lstm-bench MODEL.json N [--stereo] [--path avx512|avx2|baseline|neon|plain|auto]
 //
 // Instructions per channel-sample: run twice with different N under callgrind and divide the
 // difference of the totals by the difference of N (times 2 with --stereo).
@@ -28,7 +28,8 @@ constexpr float conditioning = 0.5f;
 
 int usage()
 {
-    std::fputs("usage: lstm-bench MODEL.json N [--stereo] [--path baseline|avx2|auto]\n", stderr);
+    std::fputs("usage: lstm-bench MODEL.json N [--stereo] [--path avx512|avx2|baseline|neon|plain|auto]\n",
+               stderr);
     return 2;
 }
 
@@ -70,6 +71,11 @@ int main(int argc, char** argv)
             const auto parsed = vor38::parseSimdPath(argv[++i]);
             if (!parsed)
                 return usage();
+            if (!vor38::simdPathAvailable(*parsed))
+            {
+                std::fprintf(stderr, "lstm-bench: this CPU has no %s kernels\n", argv[i]);
+                return 1;
+            }
             path = *parsed;
         }
         else
@@ -94,15 +100,19 @@ int main(int argc, char** argv)
     const bool conditioned = left->getInputSize() >= 2;
 
     const vor38::ScopedFlushDenormals flushDenormals;
+    // The channels differ in their noise, so that --stereo runs the stereo kernels rather than one
+    // channel for both.
     std::vector<float> l(blockSize), r(blockSize);
-    unsigned noiseState = 1;
+    unsigned noiseLeft = 1, noiseRight = 2;
     double checksum = 0.0;
     for (long start = 0; start < numSamples; start += blockSize)
     {
         const int n = static_cast<int>(std::min<long>(blockSize, numSamples - start));
         for (int k = 0; k < n; ++k)
-            l[static_cast<std::size_t>(k)] = r[static_cast<std::size_t>(k)] =
-                testSignal(start + k, noiseState);
+        {
+            l[static_cast<std::size_t>(k)] = testSignal(start + k, noiseLeft);
+            r[static_cast<std::size_t>(k)] = testSignal(start + k, noiseRight);
+        }
 
         if (stereo && conditioned)
             RT_LSTM::processStereoConditioned(*left, *right, l.data(), r.data(), n, conditioning);
