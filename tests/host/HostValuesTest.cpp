@@ -206,6 +206,11 @@ const Case kCases[] = {
     {HostedFormat::lv2, Event::programChange},
 };
 
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << formatName(c.format) << (c.event == Event::restore ? " restore" : " program change");
+}
+
 constexpr int kSeeds = 10;
 
 class HostValues : public ::testing::TestWithParam<std::tuple<Case, int>>
