@@ -9,8 +9,9 @@
 // thread (and during a host's own restore reads every value afterwards instead); the LV2 wrapper sends
 // a patch:Set for every notified parameter at the end of its next run.
 //
-// - LV2 instantiation: an LV2 host knows only the patch:Set messages it receives (Ardour and jalv
-//   show 0 for every parameter until then), so every value is told once the wrapper listens.
+// - LV2 instantiation: an LV2 host learns the plug-in's values only from patch:Set messages (until
+//   then it shows each parameter's lv2:default, or 0), so every value is told once the wrapper
+//   listens.
 // - State restore (host project, preset, A/B) and program change: every parameter is told exactly
 //   once. The parameter container notifies only the values that changed, and an on/off parameter
 //   keeps whatever raw value a host wrote (0.3 reads as off) while a host may show another raw value,

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <tuple>
 
 namespace
@@ -74,8 +76,8 @@ bool sameSetting(const ParameterSpec& spec, float a, float b)
     return std::abs(a - b) <= tolerance;
 }
 
-// Both hosts add a bypass parameter of their own named "Bypass" (the VST3 wrapper's, the LV2 "enabled"
-// port); the plug-in's is the other one.
+// Both formats bring a bypass parameter of their own named "Bypass" (the VST3 wrapper adds one, JUCE's
+// LV2 host makes one of the "enabled" port); the plug-in's is the other one.
 juce::AudioProcessorParameter& parameterNamed(juce::AudioPluginInstance& plugin, const char* name)
 {
     for (auto* p : plugin.getParameters())

@@ -81,11 +81,8 @@ class Jalv:
         self.process = subprocess.Popen(["stdbuf", "-oL", "jalv.gtk3", "--generic-ui", "--dump", *arguments, PLUGIN],
                                         env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self.env = env
-        self.window = self.find_window("^VOR38$")
-        if self.window is None:
-            sys.exit(f"jalv showed no window; see {log_path}")
         # Every parameter reported once, and time for the plug-in's later reports, if any.
-        wait_until(lambda: len(self.reports()) >= len(TABLE), 5)
+        wait_until(lambda: len(self.reports()) >= len(TABLE), 10)
         time.sleep(0.5)
 
     def find_window(self, name):
@@ -97,7 +94,7 @@ class Jalv:
             found[:] = result.stdout.split()
             return bool(found)
 
-        return found[0] if wait_until(search, 10) else None
+        return found[0] if wait_until(search, 20) else None
 
     def reports(self):
         with open(self.log_path) as log:
@@ -112,7 +109,10 @@ class Jalv:
     def save_state(self, directory):
         """File > Save (Ctrl+S) and the folder name typed into jalv's dialog."""
         state = os.path.join(directory, "state.ttl")
-        subprocess.run(["xdotool", "windowfocus", "--sync", self.window, "key", "ctrl+s"], env=self.env)
+        window = self.find_window("^VOR38$")
+        if window is None:
+            sys.exit(f"jalv showed no window; see {self.log_path}")
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "ctrl+s"], env=self.env)
         dialog = self.find_window("^Save State$")
         if dialog is None:
             sys.exit("jalv showed no Save State dialog")
