@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -59,11 +60,6 @@ void restore(juce::AudioProcessor& processor, const juce::MemoryBlock& state)
     processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
 }
 
-bool isToggle(const juce::AudioProcessorParameter& p)
-{
-    return p.isBoolean();
-}
-
 // Raw values a host may write to an on/off parameter without changing its setting.
 float sameSettingOtherRaw(float legal)
 {
@@ -88,7 +84,7 @@ const RestoreCase kRestoreCases[] = {
      [](juce::AudioProcessor& processor)
      {
          for (auto* p : processor.getParameters())
-             if (isToggle(*p))
+             if (p->isBoolean())
                  p->setValueNotifyingHost(sameSettingOtherRaw(p->getValue()));
      }},
 };
