@@ -473,7 +473,11 @@ int QuarvelAudioProcessor::getCurrentProgram()
     return 0;
 }
 
-void QuarvelAudioProcessor::setCurrentProgram(int) {}
+void QuarvelAudioProcessor::setCurrentProgram(int index)
+{
+    if (juce::isPositiveAndBelow(index, getNumPrograms()))
+        hostValueSync.programChanged();
+}
 
 const juce::String QuarvelAudioProcessor::getProgramName(int)
 {
@@ -524,7 +528,19 @@ void QuarvelAudioProcessor::setStateInformation(const void* data, int sizeInByte
 
     const auto xml = getXmlFromBinary(data, sizeInBytes);
     if (xml != nullptr && xml->hasTagName(apvts.state.getType()))
+    {
+        const HostValueSync::ScopedRestore restore(hostValueSync);
         apvts.replaceState(juce::ValueTree::fromXml(*xml));
+    }
+}
+
+void QuarvelAudioProcessor::setPlayHead(juce::AudioPlayHead* newPlayHead)
+{
+    AudioProcessor::setPlayHead(newPlayHead);
+    // Every JUCE wrapper hands over its play head once it is attached; the LV2 wrapper does so right
+    // after it starts listening to the processor, the first moment an LV2 host can be told anything.
+    if (newPlayHead != nullptr)
+        hostValueSync.wrapperAttached();
 }
 
 bool QuarvelAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

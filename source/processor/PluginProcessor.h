@@ -6,6 +6,7 @@
 #include "drive/DriveDSP.h"
 #include "presets/ProcessorPresetManager.h"
 #include "processor/ABCompare.h"
+#include "processor/HostValueSync.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -68,6 +69,7 @@ public:
     void changeProgramName(int index, const juce::String& newName) override;
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
+    void setPlayHead(juce::AudioPlayHead* newPlayHead) override;
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -95,6 +97,9 @@ public:
 
     // The A/B compare slots; slot A holds the state at the end of construction.
     ABCompare abCompare{*this};
+
+    // Tells hosts the parameter values after instantiation, state restores and program changes.
+    HostValueSync hostValueSync{*this};
 
     std::atomic<float> meterLevel{0.0f};
     int oversamplingActive = 0;

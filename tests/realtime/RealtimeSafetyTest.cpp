@@ -126,3 +126,34 @@ TEST(RealtimeSafety, NonFiniteInputDoesNotPoisonTheOutputForGood)
         for (int i = 0; i < 256; ++i)
             ASSERT_TRUE(std::isfinite(buffer.getSample(c, i))) << c << ", " << i;
 }
+
+// JUCE's AudioProcessorPlayer, which runs the standalone app, hands the processor a play head with
+// every block and takes it back afterwards, on the audio thread.
+TEST(RealtimeSafety, PlayHeadHandedOverWithEveryBlockNeverAllocates)
+{
+    struct StoppedPlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override { return {}; }
+    };
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Standalone);
+    QuarvelAudioProcessor processor;
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+    processor.prepareToPlay(48000.0, 256);
+    juce::AudioBuffer<float> buffer(2, 256);
+    juce::MidiBuffer midi;
+    StoppedPlayHead playHead;
+
+    size_t allocations = 0;
+    for (int b = 0; b < 32; ++b)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 256; ++i)
+                buffer.setSample(c, i, 0.3f * std::sin(0.05f * float(i + b * 256)));
+        const AllocationCounter::ScopedArm arm;
+        processor.setPlayHead(&playHead);
+        processor.processBlock(buffer, midi);
+        processor.setPlayHead(nullptr);
+        allocations += arm.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+}

@@ -11,6 +11,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libflac-dev libvorbis-dev libogg-dev
     lilv-utils jalv xvfb xdotool imagemagick x11-utils
+    jackd2 lv2-dev sordi
     help2man dpkg-dev file lintian desktop-file-utils
     python3 python3-numpy python3-scipy python3-torch python3-matplotlib libopenblas0-openmp
     fluidsynth fluid-soundfont-gm
