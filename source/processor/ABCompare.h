@@ -8,7 +8,7 @@
 class ABCompare
 {
 public:
-    explicit ABCompare(juce::AudioProcessor& processor) : processor(processor) {}
+    explicit ABCompare(juce::AudioProcessor& owner) : processor(owner) {}
 
     // Slot A takes the current settings (the end of the processor's construction).
     void captureInitialState();
