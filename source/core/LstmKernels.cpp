@@ -9,8 +9,12 @@ namespace vor38
 
 bool cpuHasAvx2Fma() noexcept
 {
+#if defined(__x86_64__)
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+    return false;
+#endif
 }
 
 SimdPath defaultSimdPath() noexcept
@@ -21,10 +25,12 @@ SimdPath defaultSimdPath() noexcept
     return cpuHasAvx2Fma() ? SimdPath::avx2 : SimdPath::baseline;
 }
 
-const LstmKernels& lstmKernels(SimdPath path) noexcept
+const LstmKernels& lstmKernels([[maybe_unused]] SimdPath path) noexcept
 {
+#if defined(__x86_64__)
     if (path == SimdPath::avx2 && cpuHasAvx2Fma())
         return detail::avx2LstmKernels();
+#endif
     return detail::baselineLstmKernels();
 }
 

@@ -10,7 +10,7 @@ namespace vor38
 
 enum class SimdPath
 {
-    baseline, // x86-64 baseline: SSE2, no FMA
+    baseline, // x86-64 baseline: SSE2, no FMA; on other CPUs, portable vector code
     avx2      // AVX2 + FMA3
 };
 
