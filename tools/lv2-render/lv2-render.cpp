@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -60,7 +61,7 @@ public:
 
 private:
     std::unordered_map<std::string, LV2_URID> ids;
-    std::vector<std::string> uris;
+    std::deque<std::string> uris; // a deque: the strings unmap returned stay where they are
 };
 
 // An 8-byte aligned buffer for an atom sequence.
