@@ -796,13 +796,29 @@ void QuarvelAudioProcessorEditor::paintMeterReadouts(juce::Graphics& g, float sc
 
 juce::String QuarvelAudioProcessorEditor::processorArchitecture()
 {
+    const auto kernels = [](vor38::SimdPath path) -> const char*
+    {
+        switch (path)
+        {
+        case vor38::SimdPath::baseline:
+            return "SSE2";
+        case vor38::SimdPath::avx2:
+            return "AVX2 + FMA";
+        case vor38::SimdPath::avx512:
+            return "AVX-512";
+        case vor38::SimdPath::neon:
+            return "NEON";
+        case vor38::SimdPath::plain:
+            return "portable";
+        }
+        return "portable";
+    }(audioProcessor.driveEngine.getLeftModel(0).getSimdPath());
 #if JUCE_INTEL && JUCE_64BIT
-    const auto path = audioProcessor.driveEngine.getLeftModel(0).getSimdPath();
-    return juce::String("x86-64, ") + (path == vor38::SimdPath::avx2 ? "AVX2 + FMA" : "SSE2") + " kernels";
+    return juce::String("x86-64, ") + kernels + " kernels";
 #elif JUCE_ARM && JUCE_64BIT
-    return "arm64";
+    return juce::String("arm64, ") + kernels + " kernels";
 #else
-    return juce::SystemStats::getCpuVendor();
+    return juce::SystemStats::getCpuVendor() + ", " + kernels + " kernels";
 #endif
 }
 
