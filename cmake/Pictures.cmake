@@ -12,3 +12,8 @@ juce_add_binary_data(VOR38Pictures
         ${PROJECT_SOURCE_DIR}/resources/pictures/zModeSwitchStrip.png
         ${PROJECT_SOURCE_DIR}/resources/pictures/powerLampStrip.png
         ${PROJECT_SOURCE_DIR}/resources/pictures/logoGlyph.png)
+vor38_embed_again_when_changed(VOR38Pictures ${PROJECT_SOURCE_DIR}/resources/pictures/panelBackground.png
+    ${PROJECT_SOURCE_DIR}/resources/pictures/driveKnobStrip.png ${PROJECT_SOURCE_DIR}/resources/pictures/toneKnobStrip.png
+    ${PROJECT_SOURCE_DIR}/resources/pictures/modelTypeSwitchStrip.png
+    ${PROJECT_SOURCE_DIR}/resources/pictures/zModeSwitchStrip.png ${PROJECT_SOURCE_DIR}/resources/pictures/powerLampStrip.png
+    ${PROJECT_SOURCE_DIR}/resources/pictures/logoGlyph.png)

@@ -63,9 +63,9 @@ struct AliasingCase
 // networks reach, still short of the goal: these bars keep a retrained model from getting worse and
 // are tightened as anti-aliasing training gets there.
 const AliasingCase cases[] = {
-    {"overdrive", true, false, 44100.0, -32.0},      {"overdrive", true, false, 48000.0, -34.0},
+    {"overdrive", true, false, 44100.0, -33.0},      {"overdrive", true, false, 48000.0, -35.0},
     {"clean", false, false, 44100.0, -50.0},         {"clean", false, false, 48000.0, -50.0},
-    {"overdrive_zener", true, true, 44100.0, -40.0}, {"overdrive_zener", true, true, 48000.0, -35.0},
+    {"overdrive_zener", true, true, 44100.0, -44.0}, {"overdrive_zener", true, true, 48000.0, -36.0},
     {"clean_zener", false, true, 44100.0, -50.0},    {"clean_zener", false, true, 48000.0, -50.0},
 };
 
