@@ -70,12 +70,12 @@ void WholeProcessBlock(benchmark::State& state)
 void DriveEngineOnly(benchmark::State& state)
 {
     const double sampleRate = double(state.range(0));
-    const int factor = sampleRate <= 48000.0 ? 2 : 1;
+    const int factor = TrainingRateStage::factorExponentFor(sampleRate) == 1 ? 2 : 1;
     const juce::ScopedJuceInitialiser_GUI juce;
     auto processor = std::make_unique<QuarvelAudioProcessor>();
     auto& engine = processor->driveEngine;
     engine.setSimdPath(pathOf(state));
-    engine.prepare(sampleRate, kBlock);
+    engine.prepare(sampleRate * factor / 2.0, vor38::SampleGrid(sampleRate * factor));
     engine.requestModel(1);
     juce::AudioBuffer<float> buffer(2, kBlock * factor);
     int block = 0;

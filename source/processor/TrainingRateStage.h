@@ -1,0 +1,44 @@
+#pragma once
+
+#include "drive/DriveDSP.h"
+#include "processor/HalfBandRoundTrip.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+
+// Runs the drive engine as near the rate its networks were trained at (96 kHz) as a factor of two
+// gets it: 2x oversampled at 44.1 and 48 kHz, at the host rate at 88.2 and 96 kHz, 2x decimated at
+// 176.4 and 192 kHz. The 44.1 kHz family thus runs the networks at 88.2 kHz. That mismatch of 8 %
+// costs at most 0.25 % ESR below 15 kHz against the same network at 96 kHz (the overdrive models;
+// the clean ones 0.03 %), well inside the 1 % the plug-in allows between rates, so neither a
+// resampler to 96 kHz (0.0001 %, but 9 % more network evaluations plus the resamplers and their
+// latency) nor a fractional-delay adjustment of the recurrent state (Carson et al.,
+// arXiv:2501.18470; 0.003 %, a state interpolation per sample) pays for itself.
+// A second instance, run without an engine, delays and band-limits the dry signal exactly as the
+// wet one.
+class TrainingRateStage
+{
+public:
+    // Octaves between the host rate and the engine's: 1 (2x up), 0 or -1 (2x down), whichever
+    // brings the engine closest to 96 kHz.
+    static int factorExponentFor(double hostRate) noexcept;
+
+    void prepare(double hostRate, int numChannels, int maxBlockSize);
+    void reset() noexcept;
+
+    int getFactorExponent() const noexcept { return exponent; }
+    // The rate the engine runs at: the host rate times 2^exponent.
+    double getStageRate() const noexcept { return stageRate; }
+    int getLatencyInSamples() const noexcept;
+
+    // Replaces the block (at most two channels) by its trip through the stage rate, with the
+    // engine processing it there; without an engine only the conversions run.
+    void process(juce::dsp::AudioBlock<float> block, DriveDSP* engine);
+
+private:
+    int exponent = 0;
+    double stageRate = 0.0;
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    HalfBandRoundTrip halfRate;
+};
