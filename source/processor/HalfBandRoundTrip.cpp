@@ -81,8 +81,9 @@ void HalfBandRoundTrip::reset() noexcept
 
 int HalfBandRoundTrip::getLatencyInSamples() const noexcept
 {
-    // Decimator delay + interpolator delay; the sample the output runs behind makes up for the
-    // half-rate sample standing half a sample after the pair's first sample.
+    // The half-rate sample made at the second sample of a pair, 2m + 1, stands for the input at
+    // 2m + 1 - (decimator delay); the interpolator puts it on output 2m, one sample early, which the
+    // one sample the output runs behind makes good: the two filters' delays in all.
     return decimatorCentre + interpolatorCentre;
 }
 

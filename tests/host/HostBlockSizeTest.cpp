@@ -144,6 +144,11 @@ TEST_P(HostBlockSizes, EveryBlockSizeGivesTheRenderIn512SampleBlocks)
     const auto input = notes(rate, 0.5);
     const auto reference = render(GetParam(), input, rate, {512}, 512, changes);
     ASSERT_GT(reference.getMagnitude(0, reference.getNumSamples()), 0.05f);
+    const auto unchanged = render(GetParam(), input, rate, {512}, 512, {});
+    float changedBy = 0.0f;
+    for (int n = 0; n < reference.getNumSamples(); ++n)
+        changedBy = std::max(changedBy, std::abs(reference.getSample(0, n) - unchanged.getSample(0, n)));
+    ASSERT_GT(changedBy, 0.01f) << "the parameter changes must reach the plug-in";
 
     const std::pair<std::vector<int>, int> cases[] = {
         {{1}, 1}, {{7}, 7}, {{32}, 32}, {{64}, 64}, {{4096}, 4096}, {{8192}, 8192}, {changingSizes(), 8192}};
