@@ -9,12 +9,13 @@
 
 // Runs the drive engine as near the rate its networks were trained at (96 kHz) as a factor of two
 // gets it: 2x oversampled at 44.1 and 48 kHz, at the host rate at 88.2 and 96 kHz, 2x decimated at
-// 176.4 and 192 kHz. The 44.1 kHz family thus runs the networks at 88.2 kHz. That mismatch of 8 %
-// costs at most 0.25 % ESR below 15 kHz against the same network at 96 kHz (the overdrive models;
-// the clean ones 0.03 %), well inside the 1 % the plug-in allows between rates, so neither a
-// resampler to 96 kHz (0.0001 %, but 9 % more network evaluations plus the resamplers and their
-// latency) nor a fractional-delay adjustment of the recurrent state (Carson et al.,
-// arXiv:2501.18470; 0.003 %, a state interpolation per sample) pays for itself.
+// 176.4 and 192 kHz. The 44.1 kHz family thus runs the networks at 88.2 kHz. Against the same
+// network at 96 kHz that costs at most 0.24 % ESR below 15 kHz (the overdrive models; the clean
+// ones 0.04 %; benchmarks/processor/TrainingRateReport.cpp), well inside the 1 % the plug-in allows
+// between rates. So neither a resampler to 96 kHz (0.0001 %, for 9 % more network steps, two
+// interpolators and their latency) nor a fractional-delay adjustment of the recurrent state
+// (Carson et al., arXiv:2501.18470; 0.007 %, a state extrapolation and a kernel call per sample)
+// pays for itself.
 // A second instance, run without an engine, delays and band-limits the dry signal exactly as the
 // wet one.
 class TrainingRateStage
