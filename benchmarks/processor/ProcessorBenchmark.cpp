@@ -66,16 +66,53 @@ void WholeProcessBlock(benchmark::State& state)
     setLabel(state, sampleRate, monoSource ? ", mono source" : "");
 }
 
+// The whole processBlock at 48 kHz, default settings, fed in host blocks of 1, 32 or 512 samples:
+// what the per-block work and the cuts at the chain's 10.7 ms step grid cost at small blocks.
+// Figures are per 512 sample frames whatever the block size, so the times compare directly.
+void HostBlockSize(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const int hostBlock = int(state.range(0));
+    auto processor = std::make_unique<QuarvelAudioProcessor>();
+    processor->driveEngine.setSimdPath(pathOf(state));
+    processor->prepareToPlay(48000.0, hostBlock);
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    juce::MidiBuffer midi;
+    int block = 0;
+    const auto processInHostBlocks = [&]
+    {
+        for (int start = 0; start < kBlock; start += hostBlock)
+        {
+            juce::AudioBuffer<float> hostBuffer(buffer.getArrayOfWritePointers(), 2, start, hostBlock);
+            processor->processBlock(hostBuffer, midi);
+        }
+    };
+    for (int i = 0; i < 32; ++i) // past the start-up model switch
+    {
+        fillGuitarLike(buffer, block++);
+        processInHostBlocks();
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        fillGuitarLike(buffer, block++);
+        state.ResumeTiming();
+        processInHostBlocks();
+        benchmark::DoNotOptimize(buffer.getReadPointer(0));
+    }
+    setLabel(state, 48000.0, ", host blocks of " + std::to_string(hostBlock));
+}
+
 // The network stage alone: the drive engine on a block of the rate it runs at (2x at 48 kHz).
 void DriveEngineOnly(benchmark::State& state)
 {
     const double sampleRate = double(state.range(0));
-    const int factor = sampleRate <= 48000.0 ? 2 : 1;
+    const int factor = TrainingRateStage::factorExponentFor(sampleRate, vor38::ModelMetadata::defaultSampleRate) == 1 ? 2 : 1;
     const juce::ScopedJuceInitialiser_GUI juce;
     auto processor = std::make_unique<QuarvelAudioProcessor>();
     auto& engine = processor->driveEngine;
     engine.setSimdPath(pathOf(state));
-    engine.prepare(sampleRate, kBlock);
+    engine.prepare(sampleRate * factor / 2.0, vor38::SampleGrid(sampleRate * factor));
     engine.requestModel(1);
     juce::AudioBuffer<float> buffer(2, kBlock * factor);
     int block = 0;
@@ -149,7 +186,7 @@ void ToneAndFilters(benchmark::State& state)
 void ratesAndPaths(benchmark::internal::Benchmark* b)
 {
     for (const int path : {1, 0})
-        for (const int rate : {44100, 48000, 96000})
+        for (const int rate : {44100, 48000, 96000, 192000})
             b->Args({rate, path, 0});
 }
 
@@ -161,6 +198,7 @@ void monoSourceAt48k(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(WholeProcessBlock)->Apply(ratesAndPaths)->Apply(monoSourceAt48k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HostBlockSize)->Args({512, 1})->Args({32, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(DriveEngineOnly)->Apply(ratesAndPaths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OversamplingRoundTrip)->Args({48000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(ToneAndFilters)->Args({48000, 1})->Unit(benchmark::kMicrosecond);

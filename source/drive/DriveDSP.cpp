@@ -3,6 +3,7 @@
 #include "core/ScopedFlushDenormals.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <mutex>
 #include <numbers>
@@ -35,17 +36,6 @@ void scale(float* const* channels, int numChannels, int numSamples, float gain)
     for (int c = 0; c < numChannels; ++c)
         for (int n = 0; n < numSamples; ++n)
             channels[c][n] *= gain;
-}
-
-// Sample n is multiplied by from + n * (to - from) / numSamples.
-void scaleByLine(float* const* channels, int numChannels, int numSamples, float from, float to)
-{
-    if (numSamples <= 0)
-        return;
-    const float slope = (to - from) / static_cast<float>(numSamples);
-    for (int c = 0; c < numChannels; ++c)
-        for (int n = 0; n < numSamples; ++n)
-            channels[c][n] *= from + static_cast<float>(n) * slope;
 }
 
 bool isFinite(const float* samples, int numSamples)
@@ -92,9 +82,13 @@ void DriveDSP::selectInitialModel()
     active.store(true);
 }
 
-void DriveDSP::prepare(double newSampleRate, int /*maxBlockSize: any block length is accepted*/)
+void DriveDSP::prepare(double newSampleRate, const vor38::SampleGrid& newStepGrid)
 {
     sampleRate = newSampleRate;
+    stepGrid = newStepGrid;
+    stepGrid.restart();
+    for (auto& channel : silence)
+        channel.assign(static_cast<std::size_t>(stepGrid.longestStep()), 0.0f);
 
     for (auto* stage : {&preDc1, &preDc2, &postDc1, &postDc2})
         for (auto& filter : *stage)
@@ -120,6 +114,20 @@ void DriveDSP::prepare(double newSampleRate, int /*maxBlockSize: any block lengt
     fillWarmupTone();
 }
 
+void DriveDSP::warmUp()
+{
+    for (int done = 0; done < settleLength;)
+    {
+        const int length = stepGrid.samplesToStepEnd();
+        for (auto& channel : silence)
+            std::fill_n(channel.begin(), length, 0.0f);
+        float* channels[2] = {silence[0].data(), silence[1].data()};
+        processBlock(channels, 2, length);
+        done += length;
+    }
+    stepGrid.restart();
+}
+
 void DriveDSP::release()
 {
     if (currentLeft != nullptr)
@@ -138,10 +146,7 @@ void DriveDSP::requestModel(int newModelIndex)
     pendingLeft = &leftModels[static_cast<std::size_t>(newModelIndex)];
     pendingRight = &rightModels[static_cast<std::size_t>(newModelIndex)];
     if (active.load() && currentLeft != nullptr)
-    {
-        blendPosition.store(0);
         blendActive.store(true);
-    }
     transitionStep.store(lastChannelCount.load() == 1 ? 12 : 8);
     modelIndex = newModelIndex;
     active.store(true);
@@ -160,16 +165,37 @@ void DriveDSP::processBlock(float* const* channels, int numChannels, int numSamp
 
     const vor38::ScopedFlushDenormals flushDenormals;
     lastChannelCount.store(numChannels);
-    numSamples = std::max(numSamples, 0);
-    const int modelled = std::min(numChannels, 2);
 
-    applyDriveGain(channels, numChannels, numSamples);
-    runDcBlockers(preDc1, preDc2, channels, modelled, numSamples);
-    runModels(channels, numChannels, numSamples);
-    applyMakeupGain(channels, numChannels, numSamples);
-    runDcBlockers(postDc1, postDc2, channels, modelled, numSamples);
-    recoverFromNonFinite(channels, modelled, numSamples);
-    runTransition(channels, numChannels, numSamples);
+    // The block is cut where a step ends (and where the DC measurement ends), so that every
+    // change of the switch sequence falls on the same sample whatever the block lengths.
+    for (int start = 0; start < numSamples;)
+    {
+        const int length = std::min(numSamples - start, samplesToNextEvent());
+        processPiece({channels, numChannels, start, length});
+        start += length;
+        if (stepGrid.advance(length))
+            finishStep();
+    }
+}
+
+int DriveDSP::samplesToNextEvent() const noexcept
+{
+    const int toWindowEnd = transitionStep.load() == 8 && !blendActive.load()
+                                ? offsetWindow() - stepGrid.positionInStep()
+                                : INT_MAX;
+    return toWindowEnd > 0 ? std::min(toWindowEnd, stepGrid.samplesToStepEnd()) : stepGrid.samplesToStepEnd();
+}
+
+void DriveDSP::processPiece(const Piece& piece)
+{
+    const Piece modelled{piece.channels, std::min(piece.numChannels, 2), piece.start, piece.numSamples};
+    applyDriveGain(piece);
+    runDcBlockers(preDc1, preDc2, modelled);
+    runModels(piece);
+    applyMakeupGain(piece);
+    runDcBlockers(postDc1, postDc2, modelled);
+    recoverFromNonFinite(modelled);
+    runTransition(piece);
 }
 
 void DriveDSP::prewarmModel(RT_LSTM& left, RT_LSTM& right, float driveValue)
@@ -203,72 +229,74 @@ void DriveDSP::setSimdPath(vor38::SimdPath path)
             model.setSimdPath(path);
 }
 
-void DriveDSP::applyDriveGain(float* const* channels, int numChannels, int numSamples)
+void DriveDSP::applyDriveGain(const Piece& piece)
 {
-    for (int n = 0; n < numSamples; ++n)
+    for (int n = 0; n < piece.numSamples; ++n)
     {
         const float gain = driveRamp.getNextValue();
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][n] *= gain;
+        for (int c = 0; c < piece.numChannels; ++c)
+            piece.channel(c)[n] *= gain;
     }
 }
 
-void DriveDSP::applyMakeupGain(float* const* channels, int numChannels, int numSamples)
+void DriveDSP::applyMakeupGain(const Piece& piece)
 {
     makeupRamp.setTargetValue(makeupGainFor(modelIndex));
-    for (int n = 0; n < numSamples; ++n)
+    for (int n = 0; n < piece.numSamples; ++n)
     {
         const float gain = makeupRamp.getNextValue();
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][n] *= gain;
+        for (int c = 0; c < piece.numChannels; ++c)
+            piece.channel(c)[n] *= gain;
     }
 }
 
 void DriveDSP::runDcBlockers(std::array<vor38::TptSvf, 2>& first, std::array<vor38::TptSvf, 2>& second,
-                             float* const* channels, int numChannels, int numSamples)
+                             const Piece& piece)
 {
-    for (int c = 0; c < numChannels; ++c)
+    for (int c = 0; c < piece.numChannels; ++c)
     {
         auto& a = first[static_cast<std::size_t>(c)];
         auto& b = second[static_cast<std::size_t>(c)];
-        float* samples = channels[c];
-        for (int n = 0; n < numSamples; ++n)
+        float* samples = piece.channel(c);
+        for (int n = 0; n < piece.numSamples; ++n)
             samples[n] = b.processSample(a.processSample(samples[n]));
     }
 }
 
-void DriveDSP::runModels(float* const* channels, int numChannels, int numSamples)
+void DriveDSP::runModels(const Piece& piece)
 {
     const bool isConditioned = conditioned.load();
-    if (numChannels == 1)
+    const int numSamples = piece.numSamples;
+    if (piece.numChannels == 1)
     {
         if (isConditioned)
-            currentLeft->processConditioned(channels[0], numSamples, drive);
+            currentLeft->processConditioned(piece.channel(0), numSamples, drive);
         else
-            currentLeft->process(channels[0], numSamples);
+            currentLeft->process(piece.channel(0), numSamples);
     }
-    else if (numChannels >= 2)
+    else if (piece.numChannels >= 2)
     {
         if (isConditioned)
-            RT_LSTM::processStereoConditioned(*currentLeft, *currentRight, channels[0], channels[1],
+            RT_LSTM::processStereoConditioned(*currentLeft, *currentRight, piece.channel(0), piece.channel(1),
                                               numSamples, drive);
         else
-            RT_LSTM::processStereo(*currentLeft, *currentRight, channels[0], channels[1], numSamples);
+            RT_LSTM::processStereo(*currentLeft, *currentRight, piece.channel(0), piece.channel(1),
+                                   numSamples);
     }
 }
 
 // A NaN or an infinity from the host would stay in the DC blockers' state (and could reach the
 // network's) for good. The affected channel's state is cleared and its non-finite samples muted,
 // so the output is finite again at once.
-void DriveDSP::recoverFromNonFinite(float* const* channels, int numChannels, int numSamples)
+void DriveDSP::recoverFromNonFinite(const Piece& piece)
 {
-    for (int c = 0; c < numChannels; ++c)
+    for (int c = 0; c < piece.numChannels; ++c)
     {
-        float* samples = channels[c];
-        if (isFinite(samples, numSamples))
+        float* samples = piece.channel(c);
+        if (isFinite(samples, piece.numSamples))
             continue;
 
-        for (int n = 0; n < numSamples; ++n)
+        for (int n = 0; n < piece.numSamples; ++n)
             if (!std::isfinite(samples[n]))
                 samples[n] = 0.0f;
 
@@ -278,42 +306,49 @@ void DriveDSP::recoverFromNonFinite(float* const* channels, int numChannels, int
     }
 }
 
-void DriveDSP::runTransition(float* const* channels, int numChannels, int numSamples)
+// While a blend is armed, the rest of the step in which the request came plays on unchanged (the
+// old model at full level); the fade-out starts with the next step.
+void DriveDSP::runTransition(const Piece& piece)
 {
     if (blendActive.load())
-    {
-        advanceBlend(numSamples);
         return;
-    }
+    if (const int step = transitionStep.load(); step > 0)
+        performStep(step, piece);
+}
+
+void DriveDSP::finishStep()
+{
+    if (blendActive.exchange(false))
+        return;
 
     int step = transitionStep.load();
     if (step <= 0)
         return;
-    performStep(step, channels, numChannels, numSamples);
+    if (step == swapStep)
+        swapModels();
     // A request made meanwhile (it restarts the sequence) wins over the decrement.
     transitionStep.compare_exchange_strong(step, step - 1);
 }
 
-// The blend keeps the sequence's block timing (it delays the fade-out by 512 samples) but blends
-// the request block's own output with itself: the old model plays on unchanged until the
-// fade-out, and neither silence nor audio captured at an earlier switch is ever mixed in.
-void DriveDSP::advanceBlend(int numSamples)
+void DriveDSP::performStep(int step, const Piece& piece)
 {
-    const int position = blendPosition.load();
-    const int count = std::min(blendLength - position, numSamples);
-    if (position + count >= blendLength)
+    // A line runs over the whole step: sample p of a step of N samples is multiplied by
+    // from + p * (to - from) / N, whichever block it arrives in.
+    const int offset = stepGrid.positionInStep();
+    const auto scaleByLine = [&](float from, float to)
     {
-        blendActive.store(false);
-        blendPosition.store(0);
-    }
-    else
+        const float slope = (to - from) / static_cast<float>(stepGrid.stepLength());
+        for (int c = 0; c < piece.numChannels; ++c)
+            for (int n = 0; n < piece.numSamples; ++n)
+                piece.channel(c)[n] *= from + static_cast<float>(offset + n) * slope;
+    };
+    const auto scaleBy = [&](float gain)
     {
-        blendPosition.store(position + count);
-    }
-}
+        for (int c = 0; c < piece.numChannels; ++c)
+            for (int n = 0; n < piece.numSamples; ++n)
+                piece.channel(c)[n] *= gain;
+    };
 
-void DriveDSP::performStep(int step, float* const* channels, int numChannels, int numSamples)
-{
     switch (step)
     {
     case 12:
@@ -321,37 +356,43 @@ void DriveDSP::performStep(int step, float* const* channels, int numChannels, in
     case 10:
     case 9:
     case 7:
-        scale(channels, numChannels, numSamples, fadeOutGain(step));
-        addOffset(channels, numChannels, numSamples);
+        scaleBy(fadeOutGain(step));
+        addOffset(piece);
         break;
     case 8:
-        measureOffset(channels, numChannels, numSamples);
-        scaleByLine(channels, numChannels, numSamples, 1.0f, fadeOutGain(8));
-        addOffset(channels, numChannels, numSamples);
+    {
+        // The DC is measured before the line scales the samples; the ramp to its correction starts
+        // right after the last sample measured.
+        const bool measured = measureOffset(piece);
+        scaleByLine(1.0f, fadeOutGain(8));
+        addOffset(piece);
+        if (measured)
+            startOffsetCorrection(piece.numChannels);
         break;
+    }
     case swapStep:
-        swapModels(channels, numChannels, numSamples);
+        scaleBy(0.0f);
         break;
     case 5:
-        scaleByLine(channels, numChannels, numSamples, 0.0f, fadeInGain(5));
+        scaleByLine(0.0f, fadeInGain(5));
         break;
     case 4:
     case 3:
     case 2:
-        scale(channels, numChannels, numSamples, fadeInGain(step));
+        scaleBy(fadeInGain(step));
         break;
     case 1:
-        scaleByLine(channels, numChannels, numSamples, fadeInGain(1), 1.0f);
+        scaleByLine(fadeInGain(1), 1.0f);
         break;
     default:
         break;
     }
 }
 
-void DriveDSP::swapModels(float* const* channels, int numChannels, int numSamples)
+// At the end of the silent step: the pending models are warmed up and take over, so the new model
+// starts the next step from its warm-up state with fresh DC blockers.
+void DriveDSP::swapModels()
 {
-    scale(channels, numChannels, numSamples, 0.0f);
-
     RT_LSTM* newLeft = nullptr;
     RT_LSTM* newRight = nullptr;
     {
@@ -372,28 +413,43 @@ void DriveDSP::swapModels(float* const* channels, int numChannels, int numSample
     clearDcBlockers();
 }
 
-// The DC left by the old model at the start of the fade: the mean of the first 32 samples of all
-// channels, negated, becomes the target of the offset ramp.
-void DriveDSP::measureOffset(float* const* channels, int numChannels, int numSamples)
+// The DC left by the old model at the start of the fade: the sum of the first 32 samples of the
+// step over all channels. processBlock never lets a piece straddle the end of that window, so the
+// correction starts at the same sample whatever the block lengths. True when the window is full.
+bool DriveDSP::measureOffset(const Piece& piece)
 {
-    const int count = std::min(offsetMeasureLength, numSamples);
-    float sum = 0.0f;
-    for (int c = 0; c < numChannels; ++c)
-        for (int n = 0; n < count; ++n)
-            sum += channels[c][n];
+    const int offset = stepGrid.positionInStep();
+    if (offset >= offsetWindow())
+        return false;
+    if (offset == 0)
+        offsetSum = 0.0f;
 
-    const int total = count * numChannels;
-    const float offset = total > 0 ? -sum / static_cast<float>(total) : 0.0f;
-    offsetRamp.setTargetValue(std::isfinite(offset) ? offset : 0.0f);
+    for (int c = 0; c < piece.numChannels; ++c)
+        for (int n = 0; n < piece.numSamples; ++n)
+            offsetSum += piece.channel(c)[n];
+    return offset + piece.numSamples == offsetWindow();
 }
 
-void DriveDSP::addOffset(float* const* channels, int numChannels, int numSamples)
+// The mean of the measured samples, negated, becomes the target of the offset ramp.
+void DriveDSP::startOffsetCorrection(int numChannels)
 {
-    for (int n = 0; n < numSamples; ++n)
+    const int total = offsetWindow() * numChannels;
+    const float measured = total > 0 ? -offsetSum / static_cast<float>(total) : 0.0f;
+    offsetRamp.setTargetValue(std::isfinite(measured) ? measured : 0.0f);
+}
+
+int DriveDSP::offsetWindow() const noexcept
+{
+    return std::min(offsetMeasureLength, stepGrid.stepLength());
+}
+
+void DriveDSP::addOffset(const Piece& piece)
+{
+    for (int n = 0; n < piece.numSamples; ++n)
     {
         const float offset = offsetRamp.getNextValue();
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][n] += offset;
+        for (int c = 0; c < piece.numChannels; ++c)
+            piece.channel(c)[n] += offset;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LinearRamp.h"
+#include "core/SampleGrid.h"
 #include "core/SpinLock.h"
 #include "core/TptSvf.h"
 #include "drive/RT_LSTM.h"
@@ -8,10 +9,13 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <vector>
 
 // The saturation stage: drive gain, DC blocking, one neural model instance per channel, the
 // model's make-up gain, DC blocking again, and click-free model switching (fade-out over a few
-// blocks, one silent block in which the new model is reset and warmed up, fade-in).
+// steps, one silent step in which the new model is reset and warmed up, fade-in).
+// The switch sequence advances on a grid of fixed-duration steps (vor38::SampleGrid) at absolute
+// sample positions, so how the caller cuts its blocks changes nothing in the output.
 // About 650 kB (eight models by value): hold it by value in a heap object, never create it on the
 // audio thread. processBlock accepts any block length and allocates nothing.
 class DriveDSP
@@ -23,8 +27,9 @@ public:
     static constexpr std::array<float, numModels> modelMakeupGains{2.37f, 2.6f, 2.37f, 2.6f};
     static constexpr int warmupLength = 128;
     static constexpr int warmupPasses = 5;
-    static constexpr int blendLength = 512;
-    // The block's step in the switch sequence: 12..7 fade out, 6 swaps, 5..1 fade in.
+    // At least this many samples of silence settle the models and DC blockers in warmUp().
+    static constexpr int settleLength = 5000;
+    // The step's place in the switch sequence: 12..7 fade out, 6 swaps, 5..1 fade in.
     static constexpr int swapStep = 6;
 
     DriveDSP();
@@ -38,8 +43,17 @@ public:
     // After loading: model 0 current and pending, no transition, engine active.
     void selectInitialModel();
 
-    void prepare(double sampleRate, int maxBlockSize);
+    // sampleRate: the rate the settings count in (DC-blocker tuning, ramp lengths, warm-up tone).
+    // stepGrid: the grid of the samples processBlock receives, which sets the length of a step of
+    // the switch sequence. The plug-in runs the engine at about 96 kHz and voiced it 2x oversampled
+    // at a 48 kHz host, counting its settings in host samples: it passes half the running rate and
+    // the grid of the running rate.
+    void prepare(double sampleRate, const vor38::SampleGrid& stepGrid);
     void release();
+
+    // Runs whole steps of stereo silence, at least settleLength samples, through the engine (which
+    // settles the models and the DC blockers), then restarts the step grid at its first step.
+    void warmUp();
 
     // Starts a switch to another model (nothing happens for the index already selected).
     void requestModel(int index);
@@ -69,18 +83,33 @@ public:
     void setSimdPath(vor38::SimdPath path);
 
 private:
-    void applyDriveGain(float* const* channels, int numChannels, int numSamples);
-    void applyMakeupGain(float* const* channels, int numChannels, int numSamples);
+    // The samples of one block that lie in one step: start .. start + numSamples of every channel.
+    struct Piece
+    {
+        float* const* channels;
+        int numChannels;
+        int start;
+        int numSamples;
+
+        float* channel(int c) const noexcept { return channels[c] + start; }
+    };
+
+    int samplesToNextEvent() const noexcept;
+    void processPiece(const Piece& piece);
+    void finishStep();
+    void applyDriveGain(const Piece& piece);
+    void applyMakeupGain(const Piece& piece);
     void runDcBlockers(std::array<vor38::TptSvf, 2>& first, std::array<vor38::TptSvf, 2>& second,
-                       float* const* channels, int numChannels, int numSamples);
-    void runModels(float* const* channels, int numChannels, int numSamples);
-    void recoverFromNonFinite(float* const* channels, int numChannels, int numSamples);
-    void runTransition(float* const* channels, int numChannels, int numSamples);
-    void advanceBlend(int numSamples);
-    void performStep(int step, float* const* channels, int numChannels, int numSamples);
-    void swapModels(float* const* channels, int numChannels, int numSamples);
-    void measureOffset(float* const* channels, int numChannels, int numSamples);
-    void addOffset(float* const* channels, int numChannels, int numSamples);
+                       const Piece& piece);
+    void runModels(const Piece& piece);
+    void recoverFromNonFinite(const Piece& piece);
+    void runTransition(const Piece& piece);
+    void performStep(int step, const Piece& piece);
+    void swapModels();
+    bool measureOffset(const Piece& piece);
+    void startOffsetCorrection(int numChannels);
+    int offsetWindow() const noexcept;
+    void addOffset(const Piece& piece);
     void clearDcBlockers();
     void fillWarmupTone();
 
@@ -105,11 +134,15 @@ private:
     RT_LSTM* pendingRight = nullptr;
 
     std::atomic<bool> blendActive{false};
-    std::atomic<int> blendPosition{0};
     vor38::SpinLock lock;
 
     std::array<vor38::TptSvf, 2> preDc1, preDc2, postDc1, postDc2;
     vor38::LinearRamp offsetRamp;
+    // Sum of the samples measured so far at the start of the DC-measuring step.
+    float offsetSum = 0.0f;
 
+    vor38::SampleGrid stepGrid;
     std::array<float, warmupLength> warmupTone{};
+    // Two channels of one step of silence for warmUp(), sized by prepare().
+    std::array<std::vector<float>, 2> silence;
 };

@@ -697,18 +697,23 @@ void QuarvelAudioProcessorEditor::paintKnobReadouts(juce::Graphics& g, float sca
 
 juce::String QuarvelAudioProcessorEditor::statusLineText(double sampleRate, int oversamplingActive)
 {
-    // Host rates between the standard ones show as the standard rate below them.
-    const std::pair<double, const char*> rateNames[] = {
-        {192000.0, "192k"}, {176400.0, "176.4k"}, {96000.0, "96k"}, {88200.0, "88.2k"}, {48000.0, "48k"}};
-    juce::String rateName = "44.1k";
-    for (const auto& [rate, name] : rateNames)
-        if (sampleRate >= rate)
-        {
-            rateName = name;
-            break;
-        }
+    // Rates between the standard ones show as the standard rate below them.
+    const auto rateName = [](double sampleRateToName)
+    {
+        const std::pair<double, const char*> rateNames[] = {
+            {192000.0, "192k"}, {176400.0, "176.4k"}, {96000.0, "96k"}, {88200.0, "88.2k"}, {48000.0, "48k"}};
+        for (const auto& [rate, name] : rateNames)
+            if (sampleRateToName >= rate)
+                return juce::String(name);
+        return juce::String("44.1k");
+    };
 
-    return "SR: " + rateName + " | Models : 96k | Oversampling : " + (oversamplingActive >= 1 ? "ON" : "OFF");
+    // The models run at the host rate times 2^oversamplingActive: 2x up, direct or 2x down.
+    const auto factor = oversamplingActive >= 1
+                            ? "Oversampling : ON"
+                            : (oversamplingActive < 0 ? "Downsampling : 2x" : "Oversampling : OFF");
+    return "SR: " + rateName(sampleRate) +
+           " | Models : " + rateName(std::ldexp(sampleRate, oversamplingActive)) + " | " + factor;
 }
 
 void QuarvelAudioProcessorEditor::updateTooltip(const juce::String& text)

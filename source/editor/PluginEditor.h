@@ -59,7 +59,8 @@ public:
     };
     static juce::String readoutText(ReadoutFormat format, double value);
 
-    // "SR: 48k | Models : 96k | Oversampling : ON" for the given host rate and oversampling state.
+    // "SR: 48k | Models : 96k | Oversampling : ON" for the given host rate and the processor's
+    // oversamplingActive (octaves from the host rate to the models' rate: 1, 0 or -1).
     static juce::String statusLineText(double sampleRate, int oversamplingActive);
 
     static constexpr int baseWidth = 2300;

@@ -111,27 +111,30 @@ const juce::String QuarvelAudioProcessor::getName() const
     return "VOR38";
 }
 
-void QuarvelAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
+void QuarvelAudioProcessor::prepareToPlay(double sampleRate, int /*maximumExpectedSamplesPerBlock*/)
 {
-    // Some hosts announce no block size; prepare for a common one and split anything longer.
-    constexpr int fallbackBlockSize = 512;
-    const int samplesPerBlock =
-        maximumExpectedSamplesPerBlock > 0 ? maximumExpectedSamplesPerBlock : fallbackBlockSize;
-    const int numChannels = std::max(1, getTotalNumInputChannels());
+    // The chain works through host blocks one step of its grid at a time, so it is prepared for
+    // the longest step, whatever block size the host announces (some announce none).
+    const int numChannels = std::clamp(getTotalNumInputChannels(), 1, 2);
     currentSampleRate = sampleRate;
-    preparedBlockSize = samplesPerBlock;
+    grid = vor38::SampleGrid(sampleRate);
+    preparedBlockSize = grid.longestStep();
 
+    // The networks run at the rate the model files say they were trained at.
+    const double trainingRate = driveEngine.getModelSampleRate();
+    driveStage.prepare(sampleRate, trainingRate, numChannels, preparedBlockSize);
+    dryAligner.prepare(sampleRate, trainingRate, numChannels, preparedBlockSize);
+    dryAlignerRunning = false;
+    oversamplingActive = driveStage.getFactorExponent();
+
+    // The engine's settings were voiced with it running 2x oversampled at 48 kHz, counted in host
+    // samples. It runs near 96 kHz at every host rate now, so they count in half its rate.
+    const double engineRate = driveStage.getStageRate();
     driveEngine.setDrive(driveParam->get());
-    driveEngine.prepare(sampleRate, samplesPerBlock);
+    driveEngine.prepare(engineRate / 2.0, vor38::SampleGrid(engineRate));
 
     // Settle the models and the DC blockers on silence, then start on the last fade-in steps.
-    constexpr int warmupSamples = 5000;
-    warmupBuffer.setSize(2, samplesPerBlock);
-    for (int done = 0; done < warmupSamples; done += samplesPerBlock)
-    {
-        warmupBuffer.clear();
-        driveEngine.processBlock(warmupBuffer.getArrayOfWritePointers(), 2, samplesPerBlock);
-    }
+    driveEngine.warmUp();
     driveEngine.setTransitionStep(3);
 
     tiltEq.prepare(sampleRate);
@@ -162,23 +165,13 @@ void QuarvelAudioProcessor::prepareToPlay(double sampleRate, int maximumExpected
     }
 
     meterLevel.store(0.0f);
+    meterSumOfSquares = 0.0;
+    meterSamples = 0;
 
-    oversamplingActive = sampleRate <= 48000.0 ? 1 : 0;
-    auto makeOversampler = [&]
-    {
-        auto o = std::make_unique<juce::dsp::Oversampling<float>>(
-            static_cast<size_t>(numChannels), static_cast<size_t>(oversamplingActive),
-            juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, false);
-        o->initProcessing(static_cast<size_t>(samplesPerBlock));
-        return o;
-    };
-    oversampler = makeOversampler();
-    dryAligner = makeOversampler();
-
-    dryBuffer.setSize(numChannels, samplesPerBlock);
+    dryBuffer.setSize(numChannels, preparedBlockSize);
     dryBuffer.clear();
 
-    reportedLatency = oversamplingActive == 1 ? static_cast<int>(oversampler->getLatencyInSamples()) : 0;
+    reportedLatency = driveStage.getLatencyInSamples();
     if (reportedLatency != getLatencySamples())
         setLatencySamples(reportedLatency);
 }
@@ -202,16 +195,21 @@ void QuarvelAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
 
     const int numSamples = buffer.getNumSamples();
     const int numChannels = std::min({numInputs, buffer.getNumChannels(), 2});
-    if (numSamples == 0 || numChannels == 0 || oversampler == nullptr)
+    if (numSamples == 0 || numChannels == 0 || preparedBlockSize == 0)
         return;
 
-    // Hosts may send more than they announced; the oversamplers and the dry buffer were sized for
-    // the announced length, so longer blocks run through the chain in pieces of that length.
+    // The block is cut where a step of the grid ends, and what updates once per step does so
+    // there: the output is the same whatever lengths the host cuts its blocks to.
     juce::dsp::AudioBlock<float> whole(buffer.getArrayOfWritePointers(), static_cast<size_t>(numChannels),
                                        static_cast<size_t>(numSamples));
-    for (int start = 0; start < numSamples; start += preparedBlockSize)
-        processChunk(whole.getSubBlock(static_cast<size_t>(start),
-                                       static_cast<size_t>(std::min(preparedBlockSize, numSamples - start))));
+    for (int start = 0; start < numSamples;)
+    {
+        const int length = std::min(numSamples - start, grid.samplesToStepEnd());
+        processChunk(whole.getSubBlock(static_cast<size_t>(start), static_cast<size_t>(length)));
+        start += length;
+        if (grid.advance(length))
+            finishStep();
+    }
 }
 
 void QuarvelAudioProcessor::processChunk(juce::dsp::AudioBlock<float> block)
@@ -230,8 +228,12 @@ void QuarvelAudioProcessor::processChunk(juce::dsp::AudioBlock<float> block)
     updateControls();
 
     // While the mix ramp still moves towards 100 % the blend keeps running, so reaching full wet
-    // does not jump.
+    // does not jump. The dry path starts from silence each time it starts again, so what it
+    // remembers does not depend on where earlier blocks ended.
     const bool mixing = mix < 1.0f || mixRamp.isSmoothing();
+    if (mixing && !dryAlignerRunning)
+        dryAligner.reset();
+    dryAlignerRunning = mixing;
     if (mixing)
         for (int channel = 0; channel < numChannels; ++channel)
             dryBuffer.copyFrom(channel, 0, block.getChannelPointer(static_cast<size_t>(channel)), numSamples);
@@ -242,32 +244,28 @@ void QuarvelAudioProcessor::processChunk(juce::dsp::AudioBlock<float> block)
             autoGains[static_cast<size_t>(channel)].measureInput(
                 block.getChannelPointer(static_cast<size_t>(channel)), numSamples);
 
-    float* channels[2] = {block.getChannelPointer(0), numChannels > 1 ? block.getChannelPointer(1) : nullptr};
-    if (oversamplingActive == 0)
-    {
-        driveEngine.processBlock(channels, numChannels, numSamples);
-    }
-    else
-    {
-        auto upsampled = oversampler->processSamplesUp(block);
-        float* upChannels[2] = {upsampled.getChannelPointer(0),
-                                numChannels > 1 ? upsampled.getChannelPointer(1) : nullptr};
-        driveEngine.processBlock(upChannels, numChannels, static_cast<int>(upsampled.getNumSamples()));
-        oversampler->processSamplesDown(block);
-    }
+    driveStage.process(block, &driveEngine);
 
     if (autoGainOn)
         for (int channel = 0; channel < numChannels; ++channel)
             autoGains[static_cast<size_t>(channel)].measureOutputAndApply(
-                block.getChannelPointer(static_cast<size_t>(channel)), numSamples,
-                std::clamp(driveParam->get(), 0.0f, 1.0f));
+                block.getChannelPointer(static_cast<size_t>(channel)), numSamples);
 
+    float* channels[2] = {block.getChannelPointer(0), numChannels > 1 ? block.getChannelPointer(1) : nullptr};
     tiltEq.process(channels, numChannels, numSamples);
     runFilters(block);
     if (mixing)
         mixWithDry(block);
     applyGainRamp(outputTrimRamp, block);
-    updateMeter(block);
+    measureMeter(block);
+}
+
+void QuarvelAudioProcessor::finishStep()
+{
+    const float drive = std::clamp(driveParam->get(), 0.0f, 1.0f);
+    for (auto& autoGain : autoGains)
+        autoGain.finishStep(drive);
+    updateMeter();
 }
 
 void QuarvelAudioProcessor::silenceNonFiniteSamples(juce::dsp::AudioBlock<float>& block) noexcept
@@ -356,13 +354,9 @@ void QuarvelAudioProcessor::mixWithDry(juce::dsp::AudioBlock<float>& block)
                    .getSubsetChannelBlock(0, numChannels)
                    .getSubBlock(0, numSamples);
 
-    // The dry signal takes the same round trip through a second oversampler, so it arrives with
+    // The dry signal takes the same round trip through the rate conversions, so it arrives with
     // the wet path's delay and band limit and the two sum without comb filtering.
-    if (oversamplingActive == 1)
-    {
-        dryAligner->processSamplesUp(dry);
-        dryAligner->processSamplesDown(dry);
-    }
+    dryAligner.process(dry, nullptr);
 
     for (size_t n = 0; n < numSamples; ++n)
     {
@@ -375,24 +369,34 @@ void QuarvelAudioProcessor::mixWithDry(juce::dsp::AudioBlock<float>& block)
     }
 }
 
-void QuarvelAudioProcessor::updateMeter(const juce::dsp::AudioBlock<float>& block)
+void QuarvelAudioProcessor::measureMeter(const juce::dsp::AudioBlock<float>& block)
 {
-    double sumOfSquares = 0.0;
     for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
     {
         const float* samples = block.getChannelPointer(channel);
         for (size_t n = 0; n < block.getNumSamples(); ++n)
-            sumOfSquares += static_cast<double>(samples[n]) * samples[n];
+            meterSumOfSquares += static_cast<double>(samples[n]) * samples[n];
     }
-    const auto count = static_cast<double>(block.getNumChannels() * block.getNumSamples());
-    const auto rms = static_cast<float>(std::sqrt(sumOfSquares / count));
+    meterSamples += static_cast<int>(block.getNumChannels() * block.getNumSamples());
+}
+
+// Once per step: the RMS of the step's output, smoothed.
+void QuarvelAudioProcessor::updateMeter()
+{
+    if (meterSamples == 0)
+        return;
+    const auto rms = static_cast<float>(std::sqrt(meterSumOfSquares / meterSamples));
     meterLevel.store(0.7f * rms + 0.3f * meterLevel.load());
+    meterSumOfSquares = 0.0;
+    meterSamples = 0;
 }
 
 void QuarvelAudioProcessor::AutoGainProcessor::prepare(double sampleRate, float drive)
 {
     inputLevel = 0.001f;
     outputLevel = 0.001f;
+    inputEnergy = {};
+    outputEnergy = {};
     gainRamp.reset(sampleRate, 0.05);
     gainRamp.setCurrentAndTargetValue(fallbackGain(drive));
     for (auto* weighting : {&inputWeighting, &outputWeighting})
@@ -404,38 +408,48 @@ void QuarvelAudioProcessor::AutoGainProcessor::prepare(double sampleRate, float 
     }
 }
 
-float QuarvelAudioProcessor::AutoGainProcessor::weightedRms(vor38::TptSvf& weighting, const float* samples,
-                                                            int numSamples)
+void QuarvelAudioProcessor::AutoGainProcessor::StepEnergy::add(vor38::TptSvf& weighting, const float* samples,
+                                                               int count)
 {
-    double sumOfSquares = 0.0;
-    for (int n = 0; n < numSamples; ++n)
+    for (int n = 0; n < count; ++n)
     {
         const double y = weighting.processSample(samples[n]);
         sumOfSquares += y * y;
     }
-    return static_cast<float>(std::sqrt(sumOfSquares / numSamples));
+    numSamples += count;
+}
+
+float QuarvelAudioProcessor::AutoGainProcessor::StepEnergy::takeRms()
+{
+    const auto rms = static_cast<float>(std::sqrt(sumOfSquares / numSamples));
+    sumOfSquares = 0.0;
+    numSamples = 0;
+    return rms;
 }
 
 void QuarvelAudioProcessor::AutoGainProcessor::measureInput(const float* samples, int numSamples)
 {
-    if (numSamples <= 0)
-        return;
-    // One-pole follower updated once per block: about ten blocks to settle.
-    inputLevel += 0.1f * (weightedRms(inputWeighting, samples, numSamples) - inputLevel);
+    inputEnergy.add(inputWeighting, samples, numSamples);
 }
 
-void QuarvelAudioProcessor::AutoGainProcessor::measureOutputAndApply(float* samples, int numSamples,
-                                                                     float drive)
+void QuarvelAudioProcessor::AutoGainProcessor::measureOutputAndApply(float* samples, int numSamples)
 {
-    if (numSamples <= 0)
+    outputEnergy.add(outputWeighting, samples, numSamples);
+    for (int n = 0; n < numSamples; ++n)
+        samples[n] *= gainRamp.getNextValue();
+}
+
+void QuarvelAudioProcessor::AutoGainProcessor::finishStep(float drive)
+{
+    if (inputEnergy.numSamples == 0 || outputEnergy.numSamples == 0)
         return;
-    outputLevel += 0.1f * (weightedRms(outputWeighting, samples, numSamples) - outputLevel);
+    // One-pole followers updated once per step: about ten steps (0.1 s) to settle.
+    inputLevel += 0.1f * (inputEnergy.takeRms() - inputLevel);
+    outputLevel += 0.1f * (outputEnergy.takeRms() - outputLevel);
 
     const bool nearSilence = outputLevel <= silenceLevel || inputLevel <= silenceLevel;
     gainRamp.setTargetValue(nearSilence ? fallbackGain(drive)
                                         : std::clamp(inputLevel / outputLevel, minimumGain, maximumGain));
-    for (int n = 0; n < numSamples; ++n)
-        samples[n] *= gainRamp.getNextValue();
 }
 
 double QuarvelAudioProcessor::getTailLengthSeconds() const

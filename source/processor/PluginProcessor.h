@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/LinearRamp.h"
+#include "core/SampleGrid.h"
 #include "core/TiltEq.h"
 #include "core/TptSvf.h"
 #include "drive/DriveDSP.h"
 #include "presets/ProcessorPresetManager.h"
 #include "processor/ABCompare.h"
 #include "processor/HostValueSync.h"
+#include "processor/TrainingRateStage.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -20,13 +22,19 @@ class QuarvelAudioProcessor : public juce::AudioProcessor
 {
 public:
     // Level compensation around the drive stage for one channel: the ratio of the (30 Hz high-passed)
-    // RMS before and after the drive, followed over about ten blocks and applied through a 50 ms ramp.
+    // RMS before and after the drive, measured over each step of the processor's grid (10.7 ms),
+    // followed over about ten steps and applied through a 50 ms ramp.
     class AutoGainProcessor
     {
     public:
         void prepare(double sampleRate, float drive);
+        // Add samples to the current step's measurements; the output samples get the gain, one
+        // ramp step per sample.
         void measureInput(const float* samples, int numSamples);
-        void measureOutputAndApply(float* samples, int numSamples, float drive);
+        void measureOutputAndApply(float* samples, int numSamples);
+        // At the end of a step: the levels follow what the step measured (nothing happens when it
+        // measured nothing) and the gain ramp gets its new target.
+        void finishStep(float drive);
 
         float getInputLevel() const noexcept { return inputLevel; }
         float getOutputLevel() const noexcept { return outputLevel; }
@@ -38,9 +46,20 @@ public:
         static constexpr float maximumGain = 3.0f;
 
     private:
-        static float weightedRms(vor38::TptSvf& weighting, const float* samples, int numSamples);
+        // Sum of squares of the weighted samples of one step.
+        struct StepEnergy
+        {
+            double sumOfSquares = 0.0;
+            int numSamples = 0;
+
+            void add(vor38::TptSvf& weighting, const float* samples, int count);
+            float takeRms();
+        };
+
         static float fallbackGain(float drive) noexcept { return 1.0f - 0.7f * drive; }
 
+        StepEnergy inputEnergy;
+        StepEnergy outputEnergy;
         float inputLevel = 0.0f;
         float outputLevel = 0.0f;
         vor38::LinearRamp gainRamp;
@@ -102,29 +121,39 @@ public:
     HostValueSync hostValueSync{*this};
 
     std::atomic<float> meterLevel{0.0f};
+    // Octaves between the host rate and the rate the networks run at: 1 (2x oversampled at 44.1
+    // and 48 kHz), 0 (88.2 and 96 kHz) or -1 (2x decimated at 176.4 and 192 kHz).
     int oversamplingActive = 0;
 
-    // The longest stretch the chain processes in one go; longer host blocks are split.
+    // The longest stretch the chain processes in one go (one step of its grid); host blocks are
+    // cut where a step ends.
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
 
 private:
     void loadEmbeddedModels();
     void lookUpParameterHandles();
     void processChunk(juce::dsp::AudioBlock<float> block);
+    void finishStep();
     static void silenceNonFiniteSamples(juce::dsp::AudioBlock<float>& block) noexcept;
     void applyGainRamp(vor38::LinearRamp& ramp, juce::dsp::AudioBlock<float>& block);
     void updateControls();
     void runFilters(juce::dsp::AudioBlock<float>& block);
     void mixWithDry(juce::dsp::AudioBlock<float>& block);
-    void updateMeter(const juce::dsp::AudioBlock<float>& block);
+    void measureMeter(const juce::dsp::AudioBlock<float>& block);
+    void updateMeter();
     float filterCutoffBelowNyquist(float cutoffHz) const noexcept;
 
     vor38::TiltEq tiltEq;
     std::array<AutoGainProcessor, 2> autoGains;
     juce::AudioBuffer<float> dryBuffer;
-    juce::AudioBuffer<float> warmupBuffer;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
-    std::unique_ptr<juce::dsp::Oversampling<float>> dryAligner;
+    TrainingRateStage driveStage;
+    TrainingRateStage dryAligner;
+    bool dryAlignerRunning = false;
+    // Steps of fixed duration at absolute sample positions since prepareToPlay (bypassed blocks do
+    // not count): the auto-gain followers and the meter update when one ends.
+    vor38::SampleGrid grid;
+    double meterSumOfSquares = 0.0;
+    int meterSamples = 0;
     int reportedLatency = 0;
     vor38::LinearRamp inputTrimRamp;
     vor38::LinearRamp outputTrimRamp;

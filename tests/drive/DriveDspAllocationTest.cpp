@@ -20,7 +20,7 @@ TEST(DriveEngineAllocations, ProcessingSwitchingAndPrewarmAllocateNothing)
 {
     const auto plain = modelText(randomTorchModel(1, 1, 0.3));
     const auto conditioned = modelText(randomTorchModel(2, 2, 0.3));
-    auto engine = makeEngine(plain, 512);
+    auto engine = makeEngine(plain);
     engine->loadModel(3, conditioned.data(), conditioned.size());
 
     // Blocks of every kind: announced, longer than announced (2x oversampling, odd hosts), tiny,

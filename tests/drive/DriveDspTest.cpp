@@ -13,8 +13,9 @@ namespace
 
 const std::string identityModel = modelText(zeroTorchModel(1));
 
-// Gain of one block of the switch sequence: sample n of N is multiplied by from + n (to - from) / N.
-struct BlockGain
+// Gain of one step of the switch sequence: sample p of the step is multiplied by
+// from + p (to - from) / testStepLength.
+struct StepGain
 {
     double from, to;
 };
@@ -22,18 +23,24 @@ struct BlockGain
 constexpr double out11 = 0.9330127, out10 = 0.75, out9 = 0.5, out8 = 0.25, out7 = 0.0669873;
 constexpr double in5 = 0.0669873, in4 = 0.25, in3 = 0.5, in2 = 0.75, in1 = 0.9330127;
 
-const std::vector<BlockGain> fadeFromStep8 = {{1.0, out8}, {out7, out7}, {0.0, 0.0}, {0.0, in5}, {in4, in4},
-                                              {in3, in3},  {in2, in2},   {in1, 1.0}, {1.0, 1.0}};
+const std::vector<StepGain> fadeFromStep8 = {{1.0, out8}, {out7, out7}, {0.0, 0.0}, {0.0, in5}, {in4, in4},
+                                             {in3, in3},  {in2, in2},   {in1, 1.0}, {1.0, 1.0}};
 
-std::vector<BlockGain> expectedSequence(int numChannels, int blockSize)
+// The gain of the sample `sinceRequest` samples after a request that came `intoStep` samples into
+// a step: the rest of that step plays unchanged, then one step after the other.
+double expectedGain(int numChannels, int intoStep, long sinceRequest)
 {
-    std::vector<BlockGain> gains(
-        static_cast<std::size_t>((DriveDSP::blendLength + blockSize - 1) / blockSize),
-        BlockGain{1.0, 1.0}); // the blend blocks play unchanged
+    std::vector<StepGain> steps;
     if (numChannels == 1)
-        gains.insert(gains.end(), {{1.0, 1.0}, {out11, out11}, {out10, out10}, {out9, out9}});
-    gains.insert(gains.end(), fadeFromStep8.begin(), fadeFromStep8.end());
-    return gains;
+        steps = {{1.0, 1.0}, {out11, out11}, {out10, out10}, {out9, out9}};
+    steps.insert(steps.end(), fadeFromStep8.begin(), fadeFromStep8.end());
+
+    const long fromFirstStep = sinceRequest - (testStepLength - intoStep);
+    if (fromFirstStep < 0)
+        return 1.0;
+    const auto step = static_cast<std::size_t>(fromFirstStep / testStepLength);
+    const auto [from, to] = step < steps.size() ? steps[step] : StepGain{1.0, 1.0};
+    return from + static_cast<double>(fromFirstStep % testStepLength) * (to - from) / testStepLength;
 }
 
 struct SequenceCase
@@ -55,16 +62,17 @@ class SwitchSequence : public ::testing::TestWithParam<SequenceCase>
 } // namespace
 
 // Model 0 -> 2 (same make-up gain) on identity models: the switching engine's output divided by an
-// idle engine's output is exactly the sequence's gain curve.
-TEST_P(SwitchSequence, FadesOutSwapsAndFadesInBlockByBlock)
+// idle engine's output is exactly the sequence's gain curve, step by step of 512 samples at 48 kHz,
+// whatever the block length and wherever in a step the request comes.
+TEST_P(SwitchSequence, FadesOutSwapsAndFadesInStepByStep)
 {
     const auto [numChannels, blockSize] = GetParam();
-    auto engine = makeEngine(identityModel, blockSize);
-    auto idle = makeEngine(identityModel, blockSize);
+    auto engine = makeEngine(identityModel);
+    auto idle = makeEngine(identityModel);
 
     long position = 0;
     Block block(numChannels, blockSize), reference(numChannels, blockSize);
-    for (int i = 0; i < 30; ++i) // settle ramps; a mono stream makes the engines see one channel
+    while (position < 15000) // settle ramps and filters; a mono stream makes the engines see one channel
     {
         fillSine(block, position);
         reference = block;
@@ -73,8 +81,10 @@ TEST_P(SwitchSequence, FadesOutSwapsAndFadesInBlockByBlock)
     }
 
     engine->requestModel(2);
-    const auto expected = expectedSequence(numChannels, blockSize);
-    for (std::size_t b = 0; b < expected.size(); ++b)
+    const int intoStep = static_cast<int>(position % testStepLength);
+    const long requestedAt = position;
+    const long sequenceLength = (numChannels == 1 ? 14 : 10) * testStepLength;
+    while (position - requestedAt < sequenceLength)
     {
         fillSine(block, position);
         reference = block;
@@ -86,16 +96,19 @@ TEST_P(SwitchSequence, FadesOutSwapsAndFadesInBlockByBlock)
         const bool afterSwap = engine->getCurrentModelIndex() == 2;
         const double tolerance = afterSwap ? 0.01 : 1e-4;
         const double peak = 0.25 * 2.37;
-        for (int c = 0; c < numChannels; ++c)
-            for (int n = 0; n < blockSize; ++n)
+        for (int n = 0; n < blockSize; ++n)
+        {
+            const long sinceRequest = position - blockSize + n - requestedAt;
+            const double gain = expectedGain(numChannels, intoStep, sinceRequest);
+            for (int c = 0; c < numChannels; ++c)
             {
                 const double ref =
                     reference.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(n)];
                 const double out = block.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(n)];
-                const double gain = expected[b].from + n * (expected[b].to - expected[b].from) / blockSize;
                 ASSERT_NEAR(out, gain * ref, tolerance * peak)
-                    << "block " << b << " channel " << c << " sample " << n;
+                    << "sample " << sinceRequest << " after the request, channel " << c;
             }
+        }
     }
     EXPECT_EQ(engine->getCurrentModelIndex(), 2);
     EXPECT_EQ(engine->getTransitionStep(), 0);
@@ -104,12 +117,13 @@ TEST_P(SwitchSequence, FadesOutSwapsAndFadesInBlockByBlock)
 
 INSTANTIATE_TEST_SUITE_P(Streams, SwitchSequence,
                          ::testing::Values(SequenceCase{2, 512}, SequenceCase{2, 1024}, SequenceCase{2, 256},
-                                           SequenceCase{1, 512}, SequenceCase{1, 200}),
+                                           SequenceCase{2, 7}, SequenceCase{2, 8192}, SequenceCase{1, 512},
+                                           SequenceCase{1, 200}),
                          sequenceName);
 
 TEST(DriveEngine, FirstRequestAfterPrepareStartsAtStepEight)
 {
-    auto engine = makeEngine(identityModel, 512);
+    auto engine = makeEngine(identityModel);
     engine->requestModel(1);
     EXPECT_EQ(engine->getTransitionStep(), 8);
     EXPECT_TRUE(engine->isBlendActive());
@@ -119,7 +133,7 @@ TEST(DriveEngine, FirstRequestAfterPrepareStartsAtStepEight)
 
 TEST(DriveEngine, SecondRequestDuringTheFadeOutWins)
 {
-    auto engine = makeEngine(identityModel, 512);
+    auto engine = makeEngine(identityModel);
     Block block(2, 512);
     long position = 0;
     engine->requestModel(1);
@@ -142,7 +156,7 @@ TEST(DriveEngine, SecondRequestDuringTheFadeOutWins)
 
 TEST(DriveEngine, RequestForTheSelectedModelDoesNothing)
 {
-    auto engine = makeEngine(identityModel, 512);
+    auto engine = makeEngine(identityModel);
     engine->requestModel(0);
     engine->requestModel(7);
     EXPECT_EQ(engine->getTransitionStep(), 0);
@@ -164,7 +178,7 @@ TEST(DriveEngine, MakeupGainFollowsTheModel)
                           {2, 1.5, 1.5f},          {1, 0.5, 0.5f}};
     for (const auto& c : cases)
     {
-        auto engine = makeEngine(identityModel, 512);
+        auto engine = makeEngine(identityModel);
         if (c.fileGain)
         {
             auto file = modelJson(zeroTorchModel(1));
@@ -197,7 +211,7 @@ TEST(DriveEngine, MakeupGainFollowsTheModel)
 TEST(DriveEngine, ZeroDriveGivesSilenceOnceTheDcBlockersSettle)
 {
     const auto model = modelText(randomTorchModel(1, 7, 0.4));
-    auto engine = makeEngine(model, 480, 0.0f);
+    auto engine = makeEngine(model, 0.0f);
     Block block(2, 480);
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
@@ -221,7 +235,7 @@ TEST(DriveEngine, RecoversFromNonFiniteInput)
     const auto model = modelText(randomTorchModel(1, 8, 0.4));
     for (const float poison : {NAN, INFINITY, -INFINITY})
     {
-        auto engine = makeEngine(model, 256);
+        auto engine = makeEngine(model);
         Block block(2, 256);
         long position = 0;
         for (int b = 0; b < 8; ++b)
@@ -245,8 +259,8 @@ TEST(DriveEngine, RecoversFromNonFiniteInput)
 TEST(DriveEngine, AnyBlockLengthGivesTheSameResult)
 {
     const auto model = modelText(randomTorchModel(1, 9, 0.3));
-    auto whole = makeEngine(model, 512);
-    auto pieces = makeEngine(model, 512);
+    auto whole = makeEngine(model);
+    auto pieces = makeEngine(model);
     Block big(2, 3000);
     long position = 0;
     fillSine(big, position, 0.4f);
@@ -263,7 +277,7 @@ TEST(DriveEngine, AnyBlockLengthGivesTheSameResult)
 TEST(DriveEngine, ConditionedModelRampsItsConditioningToTheDrive)
 {
     const auto model = modelText(randomTorchModel(2, 10, 0.3));
-    auto engine = makeEngine(model, 256, 0.3f);
+    auto engine = makeEngine(model, 0.3f);
     EXPECT_TRUE(engine->isConditioned());
     EXPECT_FLOAT_EQ(engine->getLeftModel(0).getLastConditioning(), 0.3f);
 
@@ -289,8 +303,8 @@ TEST(DriveEngine, DriveIsClampedToTheUnitRange)
 TEST(DriveEngine, PrewarmLeavesAStateThatDependsOnlyOnTheWarmUp)
 {
     const auto model = modelText(randomTorchModel(1, 11, 0.4));
-    auto a = makeEngine(model, 256);
-    auto b = makeEngine(model, 256);
+    auto a = makeEngine(model);
+    auto b = makeEngine(model);
     Block noise(2, 256);
     long position = 0;
     fillSine(noise, position, 0.9f);

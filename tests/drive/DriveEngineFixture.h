@@ -41,19 +41,21 @@ private:
 
 inline constexpr double testSampleRate = 48000.0;
 
-// An engine with the same model file in all four slots, prepared and warmed up as the processor
-// does it (at least 5000 samples of stereo silence), then left idle (no transition).
-inline std::unique_ptr<DriveDSP> makeEngine(const std::string& modelFile, int blockSize, float drive = 1.0f)
+// Samples per step of the switch sequence at the test rate: 512 at 48 kHz.
+inline constexpr int testStepLength = 512;
+
+// An engine with the same model file in all four slots, running at the test rate, prepared and
+// warmed up as the processor does it (whole steps of stereo silence, at least 5000 samples), then
+// left idle (no transition) at the start of a step.
+inline std::unique_ptr<DriveDSP> makeEngine(const std::string& modelFile, float drive = 1.0f)
 {
     auto engine = std::make_unique<DriveDSP>();
     for (int i = 0; i < DriveDSP::numModels; ++i)
         engine->loadModel(i, modelFile.data(), modelFile.size());
     engine->selectInitialModel();
     engine->setDrive(drive);
-    engine->prepare(testSampleRate, blockSize);
-    Block silence(2, blockSize);
-    for (int done = 0; done < 5000; done += blockSize)
-        engine->processBlock(silence.data(), 2, blockSize);
+    engine->prepare(testSampleRate, SampleGrid(testSampleRate));
+    engine->warmUp();
     engine->setTransitionStep(0);
     return engine;
 }

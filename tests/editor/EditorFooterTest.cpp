@@ -10,16 +10,18 @@ juce::String footerText(EditorFixture& f)
     return f.child<juce::Label>("statusLabel").getText();
 }
 
-TEST_F(EditorFooter, StatusLineNamesTheRateAndTheOversampling)
+TEST_F(EditorFooter, StatusLineNamesTheRatesAndTheConversion)
 {
     const std::tuple<double, const char*> cases[] = {
         {48000.0, "SR: 48k | Models : 96k | Oversampling : ON"},
         {96000.0, "SR: 96k | Models : 96k | Oversampling : OFF"},
-        {50000.0, "SR: 48k | Models : 96k | Oversampling : OFF"},
-        {22050.0, "SR: 44.1k | Models : 96k | Oversampling : ON"},
-        {384000.0, "SR: 192k | Models : 96k | Oversampling : OFF"},
-        {88200.0, "SR: 88.2k | Models : 96k | Oversampling : OFF"},
-        {176400.0, "SR: 176.4k | Models : 96k | Oversampling : OFF"},
+        {50000.0, "SR: 48k | Models : 96k | Oversampling : ON"},
+        {22050.0, "SR: 44.1k | Models : 44.1k | Oversampling : ON"},
+        {44100.0, "SR: 44.1k | Models : 88.2k | Oversampling : ON"},
+        {384000.0, "SR: 192k | Models : 192k | Downsampling : 2x"},
+        {88200.0, "SR: 88.2k | Models : 88.2k | Oversampling : OFF"},
+        {176400.0, "SR: 176.4k | Models : 88.2k | Downsampling : 2x"},
+        {192000.0, "SR: 192k | Models : 96k | Downsampling : 2x"},
     };
     for (const auto& [rate, text] : cases)
     {

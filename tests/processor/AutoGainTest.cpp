@@ -8,18 +8,19 @@ using AutoGain = QuarvelAudioProcessor::AutoGainProcessor;
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 480;
 
-// Feeds `blocks` blocks of a 1 kHz sine in, and the same sine times `stageGain` out, returning
+// Feeds `steps` steps of a 1 kHz sine in, and the same sine times `stageGain` out, returning
 // the gain the object applied to the last sample.
-float settle(AutoGain& autoGain, float stageGain, int blocks, float drive = 0.5f)
+float settle(AutoGain& autoGain, float stageGain, int steps, float drive = 0.5f)
 {
     const auto input = sine(1000.0, kRate, kBlock, 0.2f);
     std::vector<float> output(input.size());
-    for (int b = 0; b < blocks; ++b)
+    for (int b = 0; b < steps; ++b)
     {
         autoGain.measureInput(input.data(), kBlock);
         for (size_t n = 0; n < input.size(); ++n)
             output[n] = input[n] * stageGain;
-        autoGain.measureOutputAndApply(output.data(), kBlock, drive);
+        autoGain.measureOutputAndApply(output.data(), kBlock);
+        autoGain.finishStep(drive);
     }
     return autoGain.getCurrentGain();
 }
@@ -47,7 +48,8 @@ TEST(AutoGain, SilenceFallsBackToADriveDependentGain)
         for (int b = 0; b < 200; ++b)
         {
             autoGain.measureInput(silence.data(), kBlock);
-            autoGain.measureOutputAndApply(silence.data(), kBlock, drive);
+            autoGain.measureOutputAndApply(silence.data(), kBlock);
+            autoGain.finishStep(drive);
         }
         EXPECT_NEAR(autoGain.getCurrentGain(), 1.0f - 0.7f * drive, 1e-5f) << drive;
     }
@@ -71,13 +73,18 @@ TEST(AutoGain, GainMovesOverFiftyMilliseconds)
     for (auto& y : output)
         y *= 4.0f;
     autoGain.measureInput(input.data(), 2400);
-    autoGain.measureOutputAndApply(output.data(), 2400, 0.0f);
+    autoGain.measureOutputAndApply(output.data(), 2400);
+    EXPECT_EQ(autoGain.getCurrentGain(), 1.0f) << "the gain moves only once a step has been measured";
+
     // The first update targets a level ratio; the ramp reaches it after exactly 0.05 s = 2400 samples.
-    EXPECT_FALSE(autoGain.getCurrentGain() == 1.0f);
+    autoGain.finishStep(0.0f);
+    autoGain.measureOutputAndApply(output.data(), 2399);
+    EXPECT_NE(autoGain.getCurrentGain(), autoGain.getTargetGain());
+    autoGain.measureOutputAndApply(output.data(), 1);
     EXPECT_FLOAT_EQ(autoGain.getCurrentGain(), autoGain.getTargetGain());
 }
 
-TEST(AutoGain, EmptyBlocksLeaveLevelsUnchanged)
+TEST(AutoGain, StepsWithoutSamplesLeaveLevelsUnchanged)
 {
     AutoGain autoGain;
     autoGain.prepare(kRate, 0.5f);
@@ -85,7 +92,8 @@ TEST(AutoGain, EmptyBlocksLeaveLevelsUnchanged)
     const float in = autoGain.getInputLevel();
     const float out = autoGain.getOutputLevel();
     autoGain.measureInput(nullptr, 0);
-    autoGain.measureOutputAndApply(nullptr, 0, 0.5f);
+    autoGain.measureOutputAndApply(nullptr, 0);
+    autoGain.finishStep(0.5f);
     EXPECT_EQ(autoGain.getInputLevel(), in);
     EXPECT_EQ(autoGain.getOutputLevel(), out);
 }

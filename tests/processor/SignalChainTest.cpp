@@ -12,15 +12,18 @@ std::vector<std::vector<float>> stereo(const std::vector<float>& x)
 }
 } // namespace
 
-TEST(SignalChain, OversamplesAtAndBelow48kHzAndReportsItsLatency)
+TEST(SignalChain, RunsTheNetworksNearTheirTrainingRateAndReportsTheLatency)
 {
-    const std::tuple<double, int> cases[] = {{44100.0, 1}, {48000.0, 1}, {88200.0, 0}, {96000.0, 0}};
-    for (const auto& [rate, oversampled] : cases)
+    // Octaves up (1) or down (-1) to the rate the networks run at.
+    const std::tuple<double, int> cases[] = {{44100.0, 1},   {48000.0, 1}, {50000.0, 1},
+                                             {88200.0, 0},   {96000.0, 0}, {176400.0, -1},
+                                             {192000.0, -1}, {22050.0, 1}, {384000.0, -1}};
+    for (const auto& [rate, octaves] : cases)
     {
         ProcessorHarness h;
         h.prepare(rate, kBlock);
-        EXPECT_EQ(h.processor.oversamplingActive, oversampled) << rate;
-        if (oversampled == 1)
+        EXPECT_EQ(h.processor.oversamplingActive, octaves) << rate;
+        if (octaves != 0)
             EXPECT_GT(h.processor.getLatencySamples(), 0) << rate;
         else
             EXPECT_EQ(h.processor.getLatencySamples(), 0) << rate;
@@ -146,18 +149,26 @@ INSTANTIATE_TEST_SUITE_P(InputAndOutputTrim, TrimRamps,
                                     std::to_string(int(info.param.sampleRate));
                          });
 
-TEST(SignalChain, MeterSmoothsTheOutputRms)
+// The meter takes the RMS of each step of the processor's grid (1024 samples at 96 kHz), however
+// the host cuts its blocks.
+TEST(SignalChain, MeterSmoothsTheRmsOfEachStep)
 {
+    constexpr int step = 1024;
+    constexpr int block = 100;
     ProcessorHarness h;
     h.set("mix", 0.0f);
-    h.prepare(96000.0, 960);
-    const auto fullScale = sine(1000.0, 96000.0, 960 * 8, 1.0f);
-    h.run(stereo(fullScale), 960); // mix ramp settles on the dry signal
+    h.prepare(96000.0, block);
+    const auto fullScale = sine(93.75 * 11, 96000.0, step * 8, 1.0f); // 11 whole periods per step
+    h.run(stereo(fullScale), block);                                  // mix ramp settles on the dry signal
 
     h.processor.meterLevel.store(0.0f);
-    h.run(stereo(std::vector<float>(fullScale.begin(), fullScale.begin() + 960)), 960);
+    const auto part = [&](int from, int to)
+    { return stereo(std::vector<float>(fullScale.begin() + from, fullScale.begin() + to)); };
+    h.run(part(0, step - 1), block);
+    EXPECT_EQ(h.processor.meterLevel.load(), 0.0f) << "a step is measured whole";
+    h.run(part(step - 1, step), block);
     EXPECT_NEAR(h.processor.meterLevel.load(), 0.495f, 0.001f);
-    h.run(stereo(std::vector<float>(fullScale.begin(), fullScale.begin() + 960)), 960);
+    h.run(part(0, step), block);
     EXPECT_NEAR(h.processor.meterLevel.load(), 0.643f, 0.001f);
 }
 
@@ -258,10 +269,10 @@ TEST(SignalChain, NonPositiveBlockSizeStillPrepares)
 {
     ProcessorHarness h;
     h.prepare(48000.0, 0);
-    const auto output = h.run(stereo(sine(220.0, 48000.0, 2048)), 300);
+    const auto output = h.run(stereo(sine(220.0, 48000.0, 12000)), 300);
     for (float y : output[0])
         ASSERT_TRUE(std::isfinite(y));
-    EXPECT_GT(rms(output[0], 1024), 0.01);
+    EXPECT_GT(rms(output[0], 6000), 0.01) << "after the start-up model switch (nine steps, 96 ms)";
 }
 
 TEST(SignalChain, LowSampleRatesKeepTheLowpassBelowNyquist)

@@ -24,6 +24,11 @@ void toggle(juce::AudioProcessorParameter& parameter)
 {
     parameter.setValue(parameter.getValue() >= 0.5f ? 0.0f : 1.0f);
 }
+// Moves a parameter between two 0..1 values.
+void alternate(juce::AudioProcessorParameter& parameter, float low, float high)
+{
+    parameter.setValue(parameter.getValue() > low ? low : high);
+}
 } // namespace
 
 TEST(RealtimeSafety, RandomisedSessionNeverAllocatesAndStaysFinite)
@@ -38,7 +43,7 @@ TEST(RealtimeSafety, RandomisedSessionNeverAllocatesAndStaysFinite)
     size_t allocations = 0;
     int blocks = 0;
     int longerThanAnnounced = 0;
-    for (const double sampleRate : {44100.0, 48000.0, 88200.0, 96000.0, 192000.0})
+    for (const double sampleRate : {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0})
         for (const int announced : {64, 1024})
         {
             processor.prepareToPlay(sampleRate, announced);
@@ -94,6 +99,40 @@ TEST(RealtimeSafety, ModelSwitchesOnMonoAndStereoNeverAllocate)
             allocations += arm.count();
         }
         EXPECT_EQ(allocations, 0u) << channels << " channel(s)";
+    }
+}
+
+// Every host block size at every rate (2x up, direct, 2x down), through model switches, a drive
+// move and the dry path stopping and starting again, each block cut by the chain's step grid.
+TEST(RealtimeSafety, EveryBlockSizeAtEveryRateNeverAllocates)
+{
+    QuarvelAudioProcessor processor;
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer(2, kMaxBlock);
+    for (const double sampleRate : {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0})
+    {
+        processor.prepareToPlay(sampleRate, 512);
+        for (const int size : {1, 7, 32, 64, 512, 4096, 8192})
+        {
+            buffer.setSize(2, size, false, false, true);
+            size_t allocations = 0;
+            for (int b = 0, done = 0; done < kMaxBlock * 2; ++b, done += size)
+            {
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < size; ++i)
+                        buffer.setSample(c, i, 0.3f * std::sin(0.05f * float(i + done) + float(c)));
+                const AllocationCounter::ScopedArm arm;
+                if (b % 97 == 0)
+                    toggle(*processor.overdriveSwitchParam);
+                if (b % 61 == 0)
+                    alternate(*processor.driveParam, 0.2f, 0.8f);
+                if (b % 53 == 0)
+                    alternate(*processor.mixParam, 0.5f, 1.0f);
+                processor.processBlock(buffer, midi);
+                allocations += arm.count();
+            }
+            EXPECT_EQ(allocations, 0u) << sampleRate << " Hz, blocks of " << size;
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-#include "processor/PluginProcessor.h"
 #include "RenderTestSupport.h"
+#include "processor/PluginProcessor.h"
 
 #include <unistd.h>
 
@@ -110,6 +110,30 @@ TEST_F(RenderErrorTest, BadParametersAreRefused)
          usage},
         {"not finite", {"{dir}/in.wav", "{dir}/out.wav", "--drive", "nan"}, "expects a number", usage},
         {"missing value", {"{dir}/in.wav", "{dir}/out.wav", "--drive"}, "--drive needs a value", usage},
+        {"timed change of an unknown parameter",
+         {"{dir}/in.wav", "{dir}/out.wav", "--at", "0.05", "gain=1"},
+         "--at 0.05 gain=1: unknown parameter 'gain'",
+         usage},
+        {"timed change out of range",
+         {"{dir}/in.wav", "{dir}/out.wav", "--at", "0.05", "drive=1.5"},
+         "--at 0.05 drive 1.5 is out of range (0 .. 1)",
+         usage},
+        {"timed change after the end",
+         {"{dir}/in.wav", "{dir}/out.wav", "--at", "0.2", "drive=0.5"},
+         "beyond the end of the input (0.100 s)",
+         usage},
+        {"timed change without a value",
+         {"{dir}/in.wav", "{dir}/out.wav", "--at", "0.05", "drive"},
+         "--at expects SECONDS ID=VALUE",
+         usage},
+        {"timed change at a negative time",
+         {"{dir}/in.wav", "{dir}/out.wav", "--at", "-1", "drive=0.5"},
+         "--at expects SECONDS ID=VALUE",
+         usage},
+        {"timed change without a time",
+         {"{dir}/in.wav", "{dir}/out.wav", "--at"},
+         "--at needs a value",
+         usage},
         {"missing preset",
          {"{dir}/in.wav", "{dir}/out.wav", "--preset", "{dir}/none.mvpreset"},
          "no such file",

@@ -40,18 +40,21 @@ bool OfflineRenderer::hasSettled() const
 
 void OfflineRenderer::settle()
 {
-    // The processor starts on the first model and on unity ramps; a model switch takes a fixed
-    // number of blocks, the ramps a fixed time. The silence it produces meanwhile is discarded, and
-    // the oversamplers' delay lines hold silence afterwards, as they did after prepareToPlay.
-    const auto minimumSamples = static_cast<int>(std::ceil(settleSeconds * sampleRate));
-    constexpr int maximumBlocks = 1000;
-    int samplesDone = 0;
-    for (int blocks = 0; blocks < maximumBlocks && (samplesDone < minimumSamples || !hasSettled()); ++blocks)
-    {
-        buffer.clear();
-        processBlock(blockSize);
-        samplesDone += blockSize;
-    }
+    // The processor starts on the first model and on unity ramps; a model switch and the ramps take
+    // a fixed time. The silence it produces meanwhile is discarded, and the filters' delay lines
+    // hold silence afterwards, as they did after prepareToPlay. The silence goes in stretches of
+    // 10 ms whatever the block size, so the file starts on the same state at every block size and
+    // at the same moment at every rate.
+    const auto stretch = static_cast<int>(std::ceil(0.01 * sampleRate));
+    const auto minimumStretches = static_cast<int>(std::ceil(settleSeconds / 0.01));
+    constexpr int maximumStretches = 1000;
+    for (int stretches = 0; stretches < maximumStretches && (stretches < minimumStretches || !hasSettled());
+         ++stretches)
+        for (int done = 0; done < stretch; done += blockSize)
+        {
+            buffer.clear();
+            processBlock(std::min(blockSize, stretch - done));
+        }
 }
 
 void OfflineRenderer::processBlock(int numSamples)
@@ -61,7 +64,8 @@ void OfflineRenderer::processBlock(int numSamples)
 }
 
 OfflineRenderer::Report OfflineRenderer::render(SampleStream& source, WavOutputFile& output,
-                                                bool compensateLatency, const Callbacks& callbacks)
+                                                bool compensateLatency, const Callbacks& callbacks,
+                                                const std::vector<ParameterChange>& changes)
 {
     Report report;
     report.bypassed = processor.bypassParam->get();
@@ -74,6 +78,7 @@ OfflineRenderer::Report OfflineRenderer::render(SampleStream& source, WavOutputF
     juce::int64 fed = 0;
     juce::int64 written = 0;
     int toDrop = report.latencyRemoved;
+    auto nextChange = changes.begin();
     const double startMs = juce::Time::getMillisecondCounterHiRes();
 
     while (written < length)
@@ -81,8 +86,13 @@ OfflineRenderer::Report OfflineRenderer::render(SampleStream& source, WavOutputF
         if (callbacks.shouldStop())
             throw RenderError("interrupted");
 
+        for (; nextChange != changes.end() && nextChange->sample <= fed; ++nextChange)
+            nextChange->parameter->setValueNotifyingHost(nextChange->normalisedValue);
+        const auto toNextChange = nextChange != changes.end() ? nextChange->sample - fed : toFeed - fed;
+
         // Past the end of the source the stream delivers the silence that flushes the latency out.
-        const int numSamples = static_cast<int>(std::min<juce::int64>(blockSize, toFeed - fed));
+        const int numSamples =
+            static_cast<int>(std::min<juce::int64>({blockSize, toFeed - fed, toNextChange}));
         source.read(buffer.getArrayOfWritePointers(), numSamples);
         report.input.add(buffer.getArrayOfReadPointers(), numChannels,
                          static_cast<int>(std::clamp<juce::int64>(length - fed, 0, numSamples)));

@@ -1,19 +1,29 @@
 #pragma once
 
-#include "processor/PluginProcessor.h"
 #include "SignalLevels.h"
+#include "processor/PluginProcessor.h"
 
 #include <functional>
+#include <vector>
 
 class SampleStream;
 class WavOutputFile;
 
 // Drives the processor the way a host does when it bounces a track: prepare, then the whole stream
-// in blocks of one size. By default the output is shifted back by the reported latency so that it
-// lines up with the input sample for sample and has the input's length.
+// in blocks of one size, cut where a parameter change is due, as an automating host does. By
+// default the output is shifted back by the reported latency so that it lines up with the input
+// sample for sample and has the input's length.
 class OfflineRenderer
 {
 public:
+    // A parameter's new 0..1 value, written before the input sample `sample` (from 0) is processed.
+    struct ParameterChange
+    {
+        juce::int64 sample;
+        juce::RangedAudioParameter* parameter;
+        float normalisedValue;
+    };
+
     struct Callbacks
     {
         std::function<void(double fractionDone)> progress = [](double) {};
@@ -37,8 +47,9 @@ public:
     void prepare(int numChannels, double sampleRate);
 
     // Throws RenderError when shouldStop() answers true; the output file is then left uncommitted.
+    // `changes` are in time order.
     Report render(SampleStream& source, WavOutputFile& output, bool compensateLatency,
-                  const Callbacks& callbacks);
+                  const Callbacks& callbacks, const std::vector<ParameterChange>& changes = {});
 
     // Long enough for the 20 ms and 50 ms ramps of the chain and the drive engine.
     static constexpr double settleSeconds = 0.1;

@@ -3,6 +3,8 @@
 #include "NumberText.h"
 #include "RenderError.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace
@@ -56,23 +58,58 @@ void ProcessorSettings::applyPreset(const juce::File& presetFile)
 
 void ProcessorSettings::setParameter(const juce::String& parameterId, const juce::String& valueText)
 {
-    auto& parameter = findParameter(parameterId);
     const auto option = "--" + parameterId.toStdString();
+    auto* parameter = findParameter(parameterId);
+    if (parameter == nullptr)
+        throw UsageError("unknown option or parameter '" + option +
+                         "'; parameters are: " + listParameterIds());
+    parameter->setValueNotifyingHost(normalisedValue(*parameter, valueText, option));
+}
 
+std::vector<OfflineRenderer::ParameterChange>
+ProcessorSettings::scheduleChanges(const std::vector<RenderOptions::TimedChange>& changes, double sampleRate,
+                                   juce::int64 inputLength) const
+{
+    std::vector<OfflineRenderer::ParameterChange> schedule;
+    for (const auto& change : changes)
+    {
+        const auto subject =
+            "--at " + juce::String(change.seconds).toStdString() + " " + change.parameterId.toStdString();
+        auto* parameter = findParameter(change.parameterId);
+        if (parameter == nullptr)
+            throw UsageError(subject + "=" + change.valueText.toStdString() + ": unknown parameter '" +
+                             change.parameterId.toStdString() + "'; parameters are: " + listParameterIds());
+        const auto value = normalisedValue(*parameter, change.valueText, subject);
+
+        const auto sample = static_cast<juce::int64>(std::llround(change.seconds * sampleRate));
+        if (sample > inputLength)
+            throw UsageError(
+                subject + "=" + change.valueText.toStdString() + ": beyond the end of the input (" +
+                juce::String(static_cast<double>(inputLength) / sampleRate, 3).toStdString() + " s)");
+        schedule.push_back({sample, parameter, value});
+    }
+    std::stable_sort(schedule.begin(), schedule.end(),
+                     [](const auto& a, const auto& b) { return a.sample < b.sample; });
+    return schedule;
+}
+
+float ProcessorSettings::normalisedValue(const juce::RangedAudioParameter& parameter,
+                                         const juce::String& valueText, const std::string& subject)
+{
     const auto value =
         isSwitch(parameter) && parseSwitch(valueText) ? parseSwitch(valueText) : parseNumber(valueText);
     if (!value)
-        throw UsageError(option + " expects " +
+        throw UsageError(subject + " expects " +
                          (isSwitch(parameter) ? "0/1, off/on or false/true" : "a number") + ", not '" +
                          valueText.toStdString() + "'");
 
     const auto& range = parameter.getNormalisableRange();
     if (*value < range.start || *value > range.end)
-        throw UsageError(option + " " + valueText.toStdString() + " is out of range (" +
+        throw UsageError(subject + " " + valueText.toStdString() + " is out of range (" +
                          formatValue(range.start).toStdString() + " .. " +
                          formatValue(range.end).toStdString() + ")");
 
-    parameter.setValueNotifyingHost(parameter.convertTo0to1(*value));
+    return parameter.convertTo0to1(*value);
 }
 
 juce::String ProcessorSettings::describeParameters() const
@@ -94,15 +131,16 @@ juce::String ProcessorSettings::describeParameters() const
     return text;
 }
 
-juce::RangedAudioParameter& ProcessorSettings::findParameter(const juce::String& parameterId) const
+juce::RangedAudioParameter* ProcessorSettings::findParameter(const juce::String& parameterId) const
 {
-    if (auto* parameter = processor.apvts.getParameter(parameterId))
-        return *parameter;
+    return processor.apvts.getParameter(parameterId);
+}
 
+std::string ProcessorSettings::listParameterIds() const
+{
     juce::StringArray known;
     for (auto* base : processor.getParameters())
         if (const auto* parameter = dynamic_cast<const juce::RangedAudioParameter*>(base))
             known.add(parameter->getParameterID());
-    throw UsageError("unknown option or parameter '--" + parameterId.toStdString() +
-                     "'; parameters are: " + known.joinIntoString(", ").toStdString());
+    return known.joinIntoString(", ").toStdString();
 }

@@ -84,19 +84,20 @@ int run(const juce::StringArray& arguments)
     if (sampleRate != input.getSampleRate())
         resampled.emplace(fileStream, sampleRate);
     SampleStream& stream = resampled ? static_cast<SampleStream&>(*resampled) : fileStream;
+    const auto length = stream.getLengthInSamples();
+    const auto changes = settings.scheduleChanges(options.timedChanges, sampleRate, length);
 
     WavOutputFile output(options.output, sampleRate, input.getNumChannels(), options.floatOutput);
 
     OfflineRenderer renderer(processor, options.blockSize);
     renderer.prepare(input.getNumChannels(), sampleRate);
 
-    const auto length = stream.getLengthInSamples();
     ProgressBar progress(
         ProgressBar::wanted(options.forceProgress, static_cast<double>(length) / sampleRate));
     OfflineRenderer::Callbacks callbacks;
     callbacks.progress = [&](double done) { progress.update(done); };
     callbacks.shouldStop = [] { return interrupted != 0; };
-    const auto report = renderer.render(stream, output, options.compensateLatency, callbacks);
+    const auto report = renderer.render(stream, output, options.compensateLatency, callbacks, changes);
     progress.finish();
     output.commit();
 

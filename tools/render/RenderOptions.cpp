@@ -15,6 +15,18 @@ double parseNumber(const juce::String& option, const juce::String& text)
     return *value;
 }
 
+// SECONDS ID=VALUE of --at: a time not before the start and one parameter assignment.
+RenderOptions::TimedChange parseTimedChange(const juce::String& secondsText, const juce::String& assignment)
+{
+    const auto seconds = parseWholeNumber(secondsText);
+    const auto id = assignment.upToFirstOccurrenceOf("=", false, false).trim();
+    const auto value = assignment.fromFirstOccurrenceOf("=", false, false).trim();
+    if (!seconds || *seconds < 0.0 || !assignment.containsChar('=') || id.isEmpty() || value.isEmpty())
+        throw UsageError("--at expects SECONDS ID=VALUE (seconds from the start of the input), not '" +
+                         (secondsText + " " + assignment).trim().toStdString() + "'");
+    return {*seconds, id, value};
+}
+
 // Splits "--name=value" and "--name value"; advances `index` past what it used.
 struct OptionReader
 {
@@ -88,6 +100,12 @@ RenderOptions RenderOptions::parse(const juce::StringArray& arguments)
                 throw UsageError("--sample-rate must be between 8000 and 768000 Hz");
             options.sampleRate = rate;
         }
+        else if (name == "at")
+        {
+            const auto seconds = reader.valueFor(name, inlineValue);
+            const auto assignment = reader.atEnd() ? juce::String() : reader.next();
+            options.timedChanges.push_back(parseTimedChange(seconds, assignment));
+        }
         else if (name == "block-size")
         {
             const double size = parseNumber(name, reader.valueFor(name, inlineValue));
@@ -128,6 +146,9 @@ Options:
                             windowed-sinc (Kaiser) resampler when its rate differs
                             (default: the input's rate)
   --block-size N            samples per processing block, 1 to 65536 (default 512)
+  --at SECONDS ID=VALUE     change a parameter at that time of the input, as host automation does
+                            (the block is cut at that sample); repeatable, e.g.
+                            --at 1.25 drive=0.6 --at 2 overdriveSwitch=1
   --float                   write 32-bit float samples (default: 24-bit integer, clipped at 0 dBFS)
   --no-latency-compensation keep the plug-in's latency in the output instead of removing it
   --progress                show the progress bar even when stderr is not a terminal
@@ -135,6 +156,7 @@ Options:
 
 Values are in the parameter's own units (dB, Hz, percent, 0..1) and must lie in its range; switches
 take 0/1, off/on or false/true. They are snapped to the parameter's step as a host would.
+Times of --at count from the start of the input and may not lie beyond its end.
 Before the file starts, the processor runs on silence until the model switch and every 20 ms / 50 ms
 ramp have settled, so the output starts with the requested settings in place.
 By default the reported latency is removed: the output has the input's length and lines up with it.

@@ -16,6 +16,16 @@ struct RenderOptions
     juce::File output;
     // Parameter ID and value text, in command-line order; applied after the preset.
     std::vector<std::pair<juce::String, juce::String>> parameterValues;
+    // --at SECONDS ID=VALUE: a parameter change at a time from the start of the input.
+    struct TimedChange
+    {
+        double seconds;
+        juce::String parameterId;
+        juce::String valueText;
+    };
+    // In command-line order; the IDs, values and times are checked later, against the processor
+    // and the input.
+    std::vector<TimedChange> timedChanges;
     std::optional<juce::File> preset;
     // Processing (and output) rate; the input's own rate when not given.
     std::optional<double> sampleRate;

@@ -1,0 +1,149 @@
+#include "processor/HalfBandRoundTrip.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+
+namespace
+{
+// JUCE's 2x oversampler at maximum quality: normalised transition width and stopband level of its
+// up-sampling (interpolating) and down-sampling (decimating) filters.
+constexpr float interpolatorTransition = 0.05f;
+constexpr float interpolatorStopbandDb = -90.0f;
+constexpr float decimatorTransition = 0.06f;
+constexpr float decimatorStopbandDb = -75.0f;
+
+// The taps of a linear-phase half-band lowpass: 4n + 3 of them, the centre one (index 2n + 1) 0.5,
+// and every other tap on each side of it zero.
+std::vector<float> designHalfBand(float transitionWidth, float stopbandDb)
+{
+    const auto coefficients =
+        juce::dsp::FilterDesign<float>::designFIRLowpassHalfBandEquirippleMethod(transitionWidth, stopbandDb);
+    const auto* taps = coefficients->getRawCoefficients();
+    return {taps, taps + coefficients->getFilterOrder() + 1};
+}
+} // namespace
+
+void HalfBandRoundTrip::History::resize(int newLength)
+{
+    length = newLength;
+    samples.assign(static_cast<size_t>(2 * length), 0.0f);
+    write = 0;
+}
+
+void HalfBandRoundTrip::History::clear() noexcept
+{
+    std::fill(samples.begin(), samples.end(), 0.0f);
+    write = 0;
+}
+
+void HalfBandRoundTrip::History::push(float x) noexcept
+{
+    write = write + 1 == length ? 0 : write + 1;
+    samples[static_cast<size_t>(write)] = x;
+    samples[static_cast<size_t>(write + length)] = x;
+}
+
+void HalfBandRoundTrip::prepare(int maxBlockSize)
+{
+    const auto decimator = designHalfBand(decimatorTransition, decimatorStopbandDb);
+    decimatorCentre = static_cast<int>(decimator.size() / 2);
+    decimatorCentreTap = decimator[static_cast<size_t>(decimatorCentre)];
+    decimatorTaps.clear();
+    for (size_t k = 0; k < decimator.size(); k += 2)
+        decimatorTaps.push_back(decimator[k]);
+
+    const auto interpolator = designHalfBand(interpolatorTransition, interpolatorStopbandDb);
+    interpolatorCentre = static_cast<int>(interpolator.size() / 2);
+    interpolatorEvenTaps.clear();
+    for (size_t k = 0; k < interpolator.size(); k += 2)
+        interpolatorEvenTaps.push_back(2.0f * interpolator[k]);
+
+    for (auto& history : decimatorInput)
+        history.resize(static_cast<int>(decimator.size()));
+    for (auto& history : interpolatorInput)
+        history.resize(static_cast<int>(interpolatorEvenTaps.size()));
+    for (auto& buffer : halfRateBuffers)
+        buffer.assign(static_cast<size_t>(maxBlockSize / 2 + 1), 0.0f);
+    reset();
+}
+
+void HalfBandRoundTrip::reset() noexcept
+{
+    for (auto& history : decimatorInput)
+        history.clear();
+    for (auto& history : interpolatorInput)
+        history.clear();
+    heldBack.fill(0.0f);
+    secondOfPairNext = false;
+    holdingBack = true;
+}
+
+int HalfBandRoundTrip::getLatencyInSamples() const noexcept
+{
+    // The half-rate sample made at the second sample of a pair, 2m + 1, stands for the input at
+    // 2m + 1 - (decimator delay); the interpolator puts it on output 2m, one sample early, which the
+    // one sample the output runs behind makes good: the two filters' delays in all.
+    return decimatorCentre + interpolatorCentre;
+}
+
+int HalfBandRoundTrip::decimate(float* const* channels, int numChannels, int numSamples) noexcept
+{
+    int made = 0;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto& history = decimatorInput[static_cast<size_t>(c)];
+        float* out = halfRateBuffers[static_cast<size_t>(c)].data();
+        bool second = secondOfPairNext;
+        made = 0;
+        for (int n = 0; n < numSamples; ++n, second = !second)
+        {
+            history.push(channels[c][n]);
+            if (!second)
+                continue;
+            float y = decimatorCentreTap * history.newest(decimatorCentre);
+            for (size_t i = 0; i < decimatorTaps.size(); ++i)
+                y += decimatorTaps[i] * history.newest(static_cast<int>(2 * i));
+            out[made++] = y;
+        }
+    }
+    secondOfPairNext = numSamples % 2 == 1 ? !secondOfPairNext : secondOfPairNext;
+    return made;
+}
+
+void HalfBandRoundTrip::interpolate(float* const* channels, int numChannels, int numSamples,
+                                    int halfRateSamples) noexcept
+{
+    // Outputs come in pairs per half-rate sample and leave one sample late; the odd one that does
+    // not fit into this block is held back for the next.
+    const int oddDelay = (interpolatorCentre - 1) / 2;
+    bool holding = holdingBack;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto& history = interpolatorInput[static_cast<size_t>(c)];
+        const float* in = halfRateBuffers[static_cast<size_t>(c)].data();
+        float* out = channels[c];
+        int written = 0;
+        if (holdingBack)
+            out[written++] = heldBack[static_cast<size_t>(c)];
+        holding = false;
+        for (int m = 0; m < halfRateSamples; ++m)
+        {
+            history.push(in[m]);
+            float even = 0.0f;
+            for (size_t i = 0; i < interpolatorEvenTaps.size(); ++i)
+                even += interpolatorEvenTaps[i] * history.newest(static_cast<int>(i));
+            const float odd = history.newest(oddDelay);
+
+            out[written++] = even;
+            if (written < numSamples)
+                out[written++] = odd;
+            else
+            {
+                heldBack[static_cast<size_t>(c)] = odd;
+                holding = true;
+            }
+        }
+    }
+    holdingBack = holding;
+}

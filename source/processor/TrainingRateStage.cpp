@@ -1,0 +1,77 @@
+#include "processor/TrainingRateStage.h"
+
+#include <cmath>
+
+namespace
+{
+void runEngine(DriveDSP* engine, float* const* channels, int numChannels, int numSamples)
+{
+    if (engine != nullptr)
+        engine->processBlock(channels, numChannels, numSamples);
+}
+} // namespace
+
+int TrainingRateStage::factorExponentFor(double hostRate, double trainingRate) noexcept
+{
+    // Half an octave either side of the training rate: up to 67.9 kHz up, above 135.8 kHz down.
+    const double octavesBelow = std::log2(trainingRate / hostRate);
+    return octavesBelow > 0.5 ? 1 : (octavesBelow < -0.5 ? -1 : 0);
+}
+
+void TrainingRateStage::prepare(double hostRate, double trainingRate, int numChannels, int maxBlockSize)
+{
+    exponent = factorExponentFor(hostRate, trainingRate);
+    stageRate = std::ldexp(hostRate, exponent);
+
+    oversampler.reset();
+    if (exponent == 1)
+    {
+        oversampler = std::make_unique<juce::dsp::Oversampling<float>>(
+            static_cast<size_t>(numChannels), 1, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
+            true, false);
+        oversampler->initProcessing(static_cast<size_t>(maxBlockSize));
+    }
+    else if (exponent == -1)
+    {
+        halfRate.prepare(maxBlockSize);
+    }
+}
+
+void TrainingRateStage::reset() noexcept
+{
+    if (oversampler != nullptr)
+        oversampler->reset();
+    halfRate.reset();
+}
+
+int TrainingRateStage::getLatencyInSamples() const noexcept
+{
+    if (exponent == 1)
+        return static_cast<int>(oversampler->getLatencyInSamples());
+    return exponent == -1 ? halfRate.getLatencyInSamples() : 0;
+}
+
+void TrainingRateStage::process(juce::dsp::AudioBlock<float> block, DriveDSP* engine)
+{
+    const int numChannels = static_cast<int>(block.getNumChannels());
+    float* channels[HalfBandRoundTrip::maxChannels] = {
+        block.getChannelPointer(0), numChannels > 1 ? block.getChannelPointer(1) : nullptr};
+    if (exponent == 1)
+    {
+        auto up = oversampler->processSamplesUp(block);
+        float* upChannels[HalfBandRoundTrip::maxChannels] = {
+            up.getChannelPointer(0), numChannels > 1 ? up.getChannelPointer(1) : nullptr};
+        runEngine(engine, upChannels, numChannels, static_cast<int>(up.getNumSamples()));
+        oversampler->processSamplesDown(block);
+    }
+    else if (exponent == -1)
+    {
+        halfRate.process(channels, numChannels, static_cast<int>(block.getNumSamples()),
+                         [engine](float* const* half, int count, int length)
+                         { runEngine(engine, half, count, length); });
+    }
+    else
+    {
+        runEngine(engine, channels, numChannels, static_cast<int>(block.getNumSamples()));
+    }
+}
