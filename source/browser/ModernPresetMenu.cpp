@@ -24,6 +24,8 @@ void hideFromDesktop(juce::Component& window)
 ModernPresetMenu::ModernPresetMenu() : PresetMenuList(headerHeight, categoryRowHeight, 0)
 {
     setMouseClickGrabsKeyboardFocus(true);
+    setTitle("Categories");
+    setHelpText("Up and Down choose a category, Return or Right opens its presets, Escape closes the menu");
 
     subMenu = std::make_unique<PresetSubMenu>();
     subMenu->onBack = [this] { returnFromSubMenu(); };
@@ -58,6 +60,15 @@ void ModernPresetMenu::setCategories(std::vector<CategoryItem> list, int current
     expandedIndex = -1;
     scrollOffset = 0;
     updateScrollBar();
+    rowsChanged();
+    repaint();
+}
+
+void ModernPresetMenu::replaceCategories(std::vector<CategoryItem> list, int currentPreset)
+{
+    categories = std::move(list);
+    currentPresetIndex = currentPreset;
+    rowsChanged();
     repaint();
 }
 
@@ -131,6 +142,7 @@ void ModernPresetMenu::showSubMenu(int row)
     expandedIndex = row;
 
     const auto& category = categories[static_cast<size_t>(row)];
+    subMenu->setTitle("Presets in " + category.name);
     std::vector<PresetSubMenu::MenuItem> items;
     items.reserve(static_cast<size_t>(category.presetNames.size()));
     for (int k = 0; k < category.presetNames.size(); ++k)
@@ -210,16 +222,9 @@ void ModernPresetMenu::mouseDown(const juce::MouseEvent& e)
 
 bool ModernPresetMenu::rowKeyPressed(const juce::KeyPress& key)
 {
-    if (key.isKeyCode(juce::KeyPress::rightKey))
+    if (key.isKeyCode(juce::KeyPress::rightKey) || key.isKeyCode(juce::KeyPress::returnKey))
     {
-        const auto row = highlightedRow();
-        if (!holdsPresets(row))
-            return true;
-        // A row that is open already keeps its list; the key then only moves into it.
-        if (row != expandedIndex || !subMenu->isVisible())
-            showSubMenu(row);
-        if (subMenu->isVisible())
-            subMenu->grabKeyboardFocus();
+        enterRow(highlightedRow());
         return true;
     }
     if (key.isKeyCode(juce::KeyPress::leftKey))
@@ -233,14 +238,52 @@ bool ModernPresetMenu::rowKeyPressed(const juce::KeyPress& key)
     return false;
 }
 
-void ModernPresetMenu::focusGained(FocusChangeType)
+void ModernPresetMenu::enterRow(int row)
+{
+    if (!holdsPresets(row))
+        return;
+    // A row that is open already keeps its list; the key then only moves into it.
+    if (row != expandedIndex || !subMenu->isVisible())
+        showSubMenu(row);
+    if (subMenu->isVisible())
+        subMenu->grabKeyboardFocus();
+}
+
+void ModernPresetMenu::selectOnFocus()
 {
     if (selectedIndex < 0 && rowCount() > 0)
     {
         selectedIndex = 0;
         hoveredIndex = -1;
     }
+}
+
+juce::String ModernPresetMenu::rowTitle(int row) const
+{
+    return isRow(row) ? categories[static_cast<size_t>(row)].name : juce::String();
+}
+
+juce::String ModernPresetMenu::rowDescription(int row) const
+{
+    if (!isRow(row))
+        return {};
+    const auto presets = categories[static_cast<size_t>(row)].presetIndices.size();
+    return juce::String(presets) + (presets == 1 ? " preset" : " presets");
+}
+
+void ModernPresetMenu::pressRow(int row)
+{
+    if (!isRow(row))
+        return;
+    selectedIndex = row;
+    hoveredIndex = -1;
     repaint();
+    enterRow(row);
+}
+
+bool ModernPresetMenu::rowExpanded(int row) const
+{
+    return row == expandedIndex && subMenu->isVisible();
 }
 
 void ModernPresetMenu::paint(juce::Graphics& g)

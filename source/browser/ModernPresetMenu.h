@@ -27,12 +27,13 @@ public:
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseDown(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
-    void focusGained(FocusChangeType cause) override;
 
     // Stores the callback and has the list run it, then close the list and the menu.
     void setOnPresetSelected(std::function<void(int)> callback);
     // Loads the rows: 270 wide, at most 350 high; hover, selection, open row and scroll reset.
     void setCategories(std::vector<CategoryItem> list, int currentPreset);
+    // Swaps in a fresh scan of the same library, keeping selection, open row and scroll.
+    void replaceCategories(std::vector<CategoryItem> list, int currentPreset);
     // Selects the first row holding the current preset, scrolls it into view and opens its list.
     void autoExpandCurrentCategory();
     void showSubMenu(int row);
@@ -56,9 +57,16 @@ public:
 private:
     int rowCount() const override { return static_cast<int>(categories.size()); }
     bool rowKeyPressed(const juce::KeyPress& key) override;
+    void selectOnFocus() override;
     void paintRow(juce::Graphics& g, int row, int rowsWidth) override;
+    juce::String rowTitle(int row) const override;
+    juce::String rowDescription(int row) const override;
+    void pressRow(int row) override;
+    bool rowExpanded(int row) const override;
 
     bool holdsPresets(int row) const;
+    // Opens the row's preset list (a row that is open keeps it) and hands it the keyboard focus.
+    void enterRow(int row);
     void closeAll();
     void returnFromSubMenu();
     void paintHeader(juce::Graphics& g, float w, float headerH);

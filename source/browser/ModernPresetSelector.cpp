@@ -10,6 +10,44 @@ bool containsOnScreen(const juce::Component& component, juce::Point<int> screenP
 {
     return component.getScreenBounds().contains(screenPosition);
 }
+
+class PresetName : public juce::AccessibilityTextValueInterface
+{
+public:
+    explicit PresetName(const ModernPresetSelector& b) : box(b) {}
+
+    bool isReadOnly() const override { return true; }
+    juce::String getCurrentValueAsString() const override { return box.displayText; }
+    void setValueAsString(const juce::String&) override {}
+
+private:
+    const ModernPresetSelector& box;
+};
+
+class PresetBoxAccessibility : public juce::AccessibilityHandler
+{
+public:
+    explicit PresetBoxAccessibility(ModernPresetSelector& b)
+        : juce::AccessibilityHandler(
+              b, juce::AccessibilityRole::comboBox,
+              juce::AccessibilityActions()
+                  .addAction(juce::AccessibilityActionType::press, [&b] { b.showMenu(); })
+                  .addAction(juce::AccessibilityActionType::showMenu, [&b] { b.showMenu(); }),
+              Interfaces{
+                  std::unique_ptr<juce::AccessibilityValueInterface>(std::make_unique<PresetName>(b))}),
+          box(b)
+    {
+    }
+
+    juce::AccessibleState getCurrentState() const override
+    {
+        const auto state = juce::AccessibilityHandler::getCurrentState().withExpandable();
+        return box.isMenuOpen() ? state.withExpanded() : state.withCollapsed();
+    }
+
+private:
+    const ModernPresetSelector& box;
+};
 } // namespace
 
 ModernPresetSelector::ModernPresetSelector()
@@ -17,6 +55,11 @@ ModernPresetSelector::ModernPresetSelector()
     arrowPath.startNewSubPath(0.0f, 0.0f);
     arrowPath.lineTo(20.0f, 12.0f);
     arrowPath.lineTo(40.0f, 0.0f);
+
+    setWantsKeyboardFocus(true);
+    setMouseClickGrabsKeyboardFocus(false);
+    setTitle("Preset");
+    setHelpText("PRESET: Return or Alt+Down opens the preset menu");
 }
 
 ModernPresetSelector::~ModernPresetSelector()
@@ -28,6 +71,28 @@ ModernPresetSelector::~ModernPresetSelector()
 void ModernPresetSelector::mouseDown(const juce::MouseEvent&)
 {
     showMenu();
+}
+
+bool ModernPresetSelector::keyPressed(const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const bool returnKey = key.isKeyCode(juce::KeyPress::returnKey) && !mods.isAnyModifierKeyDown();
+    const bool altDown = key.isKeyCode(juce::KeyPress::downKey) && mods.isAltDown() && !mods.isCtrlDown() &&
+                         !mods.isCommandDown() && !mods.isShiftDown();
+    if (!returnKey && !altDown)
+        return false;
+    showMenu();
+    return true;
+}
+
+bool ModernPresetSelector::isMenuOpen() const
+{
+    return menu != nullptr && menu->isVisible();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ModernPresetSelector::createAccessibilityHandler()
+{
+    return std::make_unique<PresetBoxAccessibility>(*this);
 }
 
 void ModernPresetSelector::paint(juce::Graphics& g)
@@ -48,6 +113,9 @@ void ModernPresetSelector::paint(juce::Graphics& g)
 
 void ModernPresetSelector::showMenu()
 {
+    if (!isMenuOpen())
+        focusReturn.remember();
+
     if (overlayParent != nullptr)
     {
         overlay = std::make_unique<DimmedOverlay>();
@@ -107,10 +175,14 @@ void ModernPresetSelector::hideMenu()
     stopTimer();
     overlay.reset();
 
-    if (menu == nullptr || !menu->isVisible())
+    if (!isMenuOpen())
         return;
 
-    if (auto& list = *menu->subMenu; list.isVisible())
+    // Closed from the keyboard (or by a choice) the focus goes back; a press on another program's
+    // window has taken it already, and keeps it.
+    auto& list = *menu->subMenu;
+    const bool menusHadFocus = menu->hasKeyboardFocus(true) || list.hasKeyboardFocus(true);
+    if (list.isVisible())
     {
         list.setVisible(false);
         list.removeFromDesktop();
@@ -119,6 +191,8 @@ void ModernPresetSelector::hideMenu()
     menu->repaint();
     menu->setVisible(false);
     menu->removeFromDesktop();
+    if (menusHadFocus)
+        focusReturn.giveBack();
 }
 
 // Closes the menu on a press that starts outside the menu, its list and the box; a press on the

@@ -33,6 +33,11 @@ void ModernPresetSelectorWrapper::resized()
     selector.setBounds(getLocalBounds());
 }
 
+std::unique_ptr<juce::AccessibilityHandler> ModernPresetSelectorWrapper::createAccessibilityHandler()
+{
+    return createIgnoredAccessibilityHandler(*this);
+}
+
 juce::String ModernPresetSelectorWrapper::currentDisplayName() const
 {
     if (presetManager == nullptr)
@@ -168,9 +173,7 @@ void ModernPresetSelectorWrapper::toggleFavoriteFromMenu(FavoritesManager& favor
     int currentNumber = -1;
     scanPresetDirectory(presetManager->presetFolder, presetManager->presetExtension, categories, presetCount,
                         currentNumber, currentDisplayName());
-    menu->categories = std::move(categories);
-    menu->currentPresetIndex = currentNumber;
-    menu->repaint();
+    menu->replaceCategories(std::move(categories), currentNumber);
     if (openRow < static_cast<int>(menu->categories.size()))
         menu->showSubMenu(openRow);
     else

@@ -27,6 +27,8 @@ public:
 
     void resized() override;
     void timerCallback() override;
+    // Screen readers see the box inside, not this frame around it.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // Rescans the library and updates the box's rows, current number and text.
     void refresh();

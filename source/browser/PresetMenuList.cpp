@@ -10,6 +10,60 @@ constexpr int scrollBarShare = 10; // columns the rows give up while the scroll 
 constexpr float pixelsPerWheelUnit = 50.0f;
 } // namespace
 
+// One row as screen readers see it: an element over the row that takes no clicks and draws nothing.
+class PresetMenuList::RowElement : public juce::Component
+{
+public:
+    RowElement(PresetMenuList& owner, int index) : list(owner), row(index)
+    {
+        setInterceptsMouseClicks(false, false);
+    }
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
+    {
+        return std::make_unique<Accessibility>(*this);
+    }
+
+private:
+    class Accessibility : public juce::AccessibilityHandler
+    {
+    public:
+        explicit Accessibility(RowElement& e)
+            : juce::AccessibilityHandler(e, juce::AccessibilityRole::listItem, actionsFor(e)), element(e)
+        {
+        }
+
+        juce::String getTitle() const override { return element.list.rowTitle(element.row); }
+        juce::String getDescription() const override { return element.list.rowDescription(element.row); }
+
+        juce::AccessibleState getCurrentState() const override
+        {
+            const auto& list = element.list;
+            auto state = juce::AccessibilityHandler::getCurrentState().withSelectable();
+            if (element.row == list.highlightedRow())
+                state = state.withSelected();
+            if (const auto checked = list.rowChecked(element.row))
+                state = *checked ? state.withCheckable().withChecked() : state.withCheckable();
+            return list.rowExpanded(element.row) ? state.withExpandable().withExpanded() : state;
+        }
+
+    private:
+        static juce::AccessibilityActions actionsFor(RowElement& e)
+        {
+            auto actions = juce::AccessibilityActions().addAction(juce::AccessibilityActionType::press,
+                                                                  [&e] { e.list.pressRow(e.row); });
+            if (e.list.rowChecked(e.row).has_value())
+                actions.addAction(juce::AccessibilityActionType::toggle, [&e] { e.list.toggleRow(e.row); });
+            return actions;
+        }
+
+        RowElement& element;
+    };
+
+    PresetMenuList& list;
+    const int row;
+};
+
 PresetMenuList::PresetMenuList(int top, int height, int margin)
     : contentHeight(2 * margin), rowsTop(top), rowHeight(height), rowsMargin(margin)
 {
@@ -29,6 +83,47 @@ PresetMenuList::PresetMenuList(int top, int height, int margin)
 PresetMenuList::~PresetMenuList()
 {
     scrollBar.removeListener(this);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> PresetMenuList::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::list);
+}
+
+juce::Component* PresetMenuList::rowElement(int row) const
+{
+    return isRow(row) && row < static_cast<int>(rowElements.size())
+               ? rowElements[static_cast<size_t>(row)].get()
+               : nullptr;
+}
+
+void PresetMenuList::rowsChanged()
+{
+    const auto rows = static_cast<size_t>(rowCount());
+    if (rowElements.size() > rows)
+        rowElements.resize(rows);
+    while (rowElements.size() < rows)
+    {
+        rowElements.push_back(std::make_unique<RowElement>(*this, static_cast<int>(rowElements.size())));
+        addAndMakeVisible(*rowElements.back());
+    }
+    placeRowElements();
+}
+
+void PresetMenuList::placeRowElements()
+{
+    const auto width = contentWidth();
+    for (size_t row = 0; row < rowElements.size(); ++row)
+        rowElements[row]->setBounds(0, rowTop(static_cast<int>(row)), width, rowHeight);
+}
+
+void PresetMenuList::announceSelection()
+{
+    if (!hasKeyboardFocus(false))
+        return;
+    if (auto* element = rowElement(selectedIndex))
+        if (auto* handler = element->getAccessibilityHandler())
+            handler->grabFocus();
 }
 
 int PresetMenuList::rowAt(int y) const
@@ -69,6 +164,7 @@ void PresetMenuList::updateScrollBar()
         scrollBar.setVisible(false);
         scrollOffset = 0;
     }
+    placeRowElements();
 }
 
 void PresetMenuList::setScrollOffset(int offset)
@@ -77,6 +173,7 @@ void PresetMenuList::setScrollOffset(int offset)
         return;
     scrollOffset = offset;
     scrollBar.setCurrentRangeStart(static_cast<double>(scrollOffset), juce::dontSendNotification);
+    placeRowElements();
     repaint();
 }
 
@@ -100,6 +197,7 @@ void PresetMenuList::scrollBarMoved(juce::ScrollBar* bar, double newRangeStart)
     if (bar != &scrollBar)
         return;
     scrollOffset = juce::roundToInt(newRangeStart);
+    placeRowElements();
     repaint();
 }
 
@@ -136,6 +234,7 @@ bool PresetMenuList::keyPressed(const juce::KeyPress& key)
             hoveredIndex = -1;
             scrollRowIntoView(selectedIndex);
             repaint();
+            announceSelection();
         }
         return true;
     }
@@ -149,10 +248,26 @@ bool PresetMenuList::keyPressed(const juce::KeyPress& key)
             hoveredIndex = -1;
             scrollRowIntoView(selectedIndex);
             repaint();
+            announceSelection();
         }
         return true;
     }
     return rowKeyPressed(key);
+}
+
+void PresetMenuList::focusGained(FocusChangeType)
+{
+    selectOnFocus();
+    repaint();
+
+    // After the framework has moved screen readers onto the list itself.
+    juce::Component::SafePointer<PresetMenuList> safeThis(this);
+    juce::MessageManager::callAsync(
+        [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->announceSelection();
+        });
 }
 
 void PresetMenuList::focusLost(FocusChangeType)

@@ -16,6 +16,8 @@ constexpr HeartShape listHeart{6.4f, 2.16f, 1.44f, 3.6f, 6.48f};
 PresetSubMenu::PresetSubMenu() : PresetMenuList(0, presetRowHeight, listMargin)
 {
     setMouseClickGrabsKeyboardFocus(false);
+    setHelpText("Up and Down choose a preset, Return loads it, Space marks it as a favourite, Left goes back "
+                "to the categories, Escape closes the menu");
 }
 
 juce::Rectangle<int> PresetSubMenu::heartZone(int row) const
@@ -33,6 +35,7 @@ void PresetSubMenu::setItems(std::vector<MenuItem> rows)
 
     scrollOffset = 0;
     updateScrollBar();
+    rowsChanged();
     hoveredIndex = -1;
     selectedIndex = -1;
     repaint();
@@ -136,17 +139,7 @@ void PresetSubMenu::mouseDown(const juce::MouseEvent& e)
 
     if (heartZone(row).contains(e.getPosition()))
     {
-        const auto file = items[static_cast<size_t>(row)].file;
-        if (onHeartClicked && file.existsAsFile())
-            onHeartClicked(file);
-
-        // The handler may have rebuilt the rows.
-        if (favoritesManager != nullptr && isRow(row))
-        {
-            auto& item = items[static_cast<size_t>(row)];
-            item.favourite = favoritesManager->isFavorite(item.file);
-            repaint();
-        }
+        toggleFavourite(row);
         return;
     }
 
@@ -170,21 +163,62 @@ bool PresetSubMenu::rowKeyPressed(const juce::KeyPress& key)
     }
     if (key.isKeyCode(juce::KeyPress::returnKey))
     {
-        chooseByKey(false);
+        chooseLater(highlightedRow(), false);
         return true;
     }
     if (key.isKeyCode(juce::KeyPress::rightKey))
     {
-        chooseByKey(true);
+        chooseLater(highlightedRow(), true);
+        return true;
+    }
+    if (key.isKeyCode(juce::KeyPress::spaceKey))
+    {
+        toggleRow(highlightedRow());
         return true;
     }
     return false;
 }
 
-// Deferred, so the key event has finished with the list before the menus close.
-void PresetSubMenu::chooseByKey(bool skipCurrent)
+void PresetSubMenu::toggleFavourite(int row)
 {
-    const auto row = highlightedRow();
+    if (!isRow(row))
+        return;
+    const auto file = items[static_cast<size_t>(row)].file;
+    if (onHeartClicked && file.existsAsFile())
+        onHeartClicked(file);
+
+    // The handler may have rebuilt the rows.
+    if (favoritesManager != nullptr && isRow(row))
+    {
+        auto& item = items[static_cast<size_t>(row)];
+        item.favourite = favoritesManager->isFavorite(item.file);
+        repaint();
+    }
+}
+
+// From the keyboard or a screen reader the selection stays on the row, also after the owner rebuilt
+// the rows (which selects the current preset once they show).
+void PresetSubMenu::toggleRow(int row)
+{
+    toggleFavourite(row);
+    juce::Component::SafePointer<PresetSubMenu> safeThis(this);
+    juce::MessageManager::callAsync(
+        [safeThis, row]
+        {
+            if (safeThis == nullptr || safeThis->rowCount() == 0)
+                return;
+            const auto kept = juce::jlimit(0, safeThis->rowCount() - 1, row);
+            safeThis->hoveredIndex = -1;
+            safeThis->selectedIndex = kept;
+            safeThis->scrollRowIntoView(kept);
+            safeThis->repaint();
+            safeThis->announceSelection();
+        });
+}
+
+// Deferred, so the key event has finished with the list before the menus close.
+void PresetSubMenu::chooseLater(int row, bool skipCurrent)
+{
     if (!isRow(row))
         return;
     const auto& item = items[static_cast<size_t>(row)];
@@ -200,7 +234,7 @@ void PresetSubMenu::chooseByKey(bool skipCurrent)
         });
 }
 
-void PresetSubMenu::focusGained(FocusChangeType)
+void PresetSubMenu::selectOnFocus()
 {
     if (hoveredIndex >= 0)
     {
@@ -213,7 +247,29 @@ void PresetSubMenu::focusGained(FocusChangeType)
             std::find_if(items.begin(), items.end(), [](const MenuItem& item) { return item.isCurrent; });
         selectedIndex = current != items.end() ? static_cast<int>(std::distance(items.begin(), current)) : 0;
     }
-    repaint();
+}
+
+juce::String PresetSubMenu::rowTitle(int row) const
+{
+    return isRow(row) ? items[static_cast<size_t>(row)].name : juce::String();
+}
+
+juce::String PresetSubMenu::rowDescription(int row) const
+{
+    return isRow(row) && items[static_cast<size_t>(row)].isCurrent ? "current preset" : "";
+}
+
+void PresetSubMenu::pressRow(int row)
+{
+    chooseLater(row, false);
+}
+
+// Checked means a favourite.
+std::optional<bool> PresetSubMenu::rowChecked(int row) const
+{
+    if (!isRow(row))
+        return std::nullopt;
+    return items[static_cast<size_t>(row)].favourite;
 }
 
 void PresetSubMenu::paint(juce::Graphics& g)

@@ -11,7 +11,8 @@
 // The presets of one category, shown as a desktop window to the right of the category menu. Each row
 // has a radio-style mark, the name, an orange check badge on the current preset and a heart that
 // toggles the favourite. A click on a row, or Return, chooses the preset; the list reports its
-// preset number. A click never takes the keyboard focus: the category menu hands it over.
+// preset number. Space toggles the selected preset's favourite. A click never takes the keyboard
+// focus: the category menu hands it over.
 // Lengths are pixels of the list window.
 class PresetSubMenu : public PresetMenuList, public juce::Timer
 {
@@ -33,7 +34,6 @@ public:
     void mouseExit(const juce::MouseEvent& e) override;
     void mouseDown(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
-    void focusGained(FocusChangeType cause) override;
     void timerCallback() override;
 
     // Replaces the rows, sizes the list (270 wide, at most 300 high), scrolls to the top and follows
@@ -59,10 +59,19 @@ public:
 private:
     int rowCount() const override { return static_cast<int>(items.size()); }
     bool rowKeyPressed(const juce::KeyPress& key) override;
+    void selectOnFocus() override;
     void paintRow(juce::Graphics& g, int row, int rowsWidth) override;
+    juce::String rowTitle(int row) const override;
+    juce::String rowDescription(int row) const override;
+    void pressRow(int row) override;
+    std::optional<bool> rowChecked(int row) const override;
+    void toggleRow(int row) override;
 
     void followPointer();
-    void chooseByKey(bool skipCurrent);
+    // Chooses the row's preset once the current event is done (a key's, a reader's press).
+    void chooseLater(int row, bool skipCurrent);
+    // The heart: asks the owner to toggle the favourite, then shows the answer.
+    void toggleFavourite(int row);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetSubMenu)
 };

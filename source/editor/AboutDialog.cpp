@@ -1,5 +1,7 @@
 #include "editor/AboutDialog.h"
 
+#include "ui/KeyboardFocus.h"
+
 // The about panel: product, version, web site, processor and credits over a half-black veil.
 
 namespace
@@ -8,12 +10,29 @@ const juce::Colour linkColour{0xffff9944};
 const juce::Colour linkHoverColour{0xffffaa66};
 // Nobody is credited by name: the company made the plug-in and its look.
 const char* const creditedMaker = "Quarvel Audio";
+
+bool isPressKey(const juce::KeyPress& key)
+{
+    return !key.getModifiers().isAnyModifierKeyDown() &&
+           (key.isKeyCode(juce::KeyPress::returnKey) || key.isKeyCode(juce::KeyPress::spaceKey));
+}
+
+std::unique_ptr<juce::AccessibilityHandler>
+pressable(juce::Component& component, juce::AccessibilityRole role, std::function<void()> press)
+{
+    return std::make_unique<juce::AccessibilityHandler>(
+        component, role,
+        juce::AccessibilityActions().addAction(juce::AccessibilityActionType::press, std::move(press)));
+}
 } // namespace
 
 CloseButton::CloseButton()
 {
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
     setRepaintsOnMouseActivity(true);
+    setWantsKeyboardFocus(true);
+    setMouseClickGrabsKeyboardFocus(false);
+    setTitle("Close");
 }
 
 void CloseButton::paint(juce::Graphics& g)
@@ -34,9 +53,32 @@ void CloseButton::mouseDown(const juce::MouseEvent&)
         onClick();
 }
 
+bool CloseButton::keyPressed(const juce::KeyPress& key)
+{
+    if (!isPressKey(key))
+        return false;
+    if (onClick)
+        onClick();
+    return true;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> CloseButton::createAccessibilityHandler()
+{
+    return pressable(*this, juce::AccessibilityRole::button,
+                     [this]
+                     {
+                         if (onClick)
+                             onClick();
+                     });
+}
+
 WebsiteLabel::WebsiteLabel()
 {
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    setWantsKeyboardFocus(true);
+    setMouseClickGrabsKeyboardFocus(false);
+    setHelpText("Opens the maker's web site in the browser");
+    open = [] { juce::URL(VOR38_COMPANY_WEBSITE).launchInDefaultBrowser(); };
 }
 
 void WebsiteLabel::mouseEnter(const juce::MouseEvent&)
@@ -53,13 +95,28 @@ void WebsiteLabel::mouseExit(const juce::MouseEvent&)
 
 void WebsiteLabel::mouseDown(const juce::MouseEvent&)
 {
-    juce::URL(VOR38_COMPANY_WEBSITE).launchInDefaultBrowser();
+    open();
+}
+
+bool WebsiteLabel::keyPressed(const juce::KeyPress& key)
+{
+    if (!isPressKey(key))
+        return false;
+    open();
+    return true;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> WebsiteLabel::createAccessibilityHandler()
+{
+    return pressable(*this, juce::AccessibilityRole::hyperlink, [this] { open(); });
 }
 
 AboutDialog::AboutDialog()
 {
     setAlwaysOnTop(true);
     setWantsKeyboardFocus(true);
+    setFocusContainerType(juce::Component::FocusContainerType::keyboardFocusContainer);
+    setTitle("About VOR38");
 
     closeCross.onClick = [this] { close(); };
     addAndMakeVisible(closeCross);
@@ -68,7 +125,16 @@ AboutDialog::AboutDialog()
     websiteLabel.setJustificationType(juce::Justification::centredLeft);
     websiteLabel.setFont(juce::Font(14.0f, juce::Font::bold));
     websiteLabel.setColour(juce::Label::textColourId, linkColour);
+    websiteLabel.setTitle("Website " + websiteLabel.getText());
     addAndMakeVisible(websiteLabel);
+
+    websiteLabel.setExplicitFocusOrder(1);
+    closeCross.setExplicitFocusOrder(2);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> AboutDialog::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::dialogWindow);
 }
 
 void AboutDialog::close()
@@ -91,7 +157,10 @@ void AboutDialog::mouseDown(const juce::MouseEvent&)
 
 bool AboutDialog::keyPressed(const juce::KeyPress& key)
 {
-    if (key.getKeyCode() != juce::KeyPress::escapeKey)
+    if (moveFocusIntoContainer(*this, key))
+        return true;
+    // Return on the panel confirms: the panel has nothing to confirm but its closing.
+    if (key.getKeyCode() != juce::KeyPress::escapeKey && !key.isKeyCode(juce::KeyPress::returnKey))
         return false;
 
     close();

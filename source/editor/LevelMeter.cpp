@@ -3,7 +3,40 @@
 namespace
 {
 constexpr float captionHeight = 60.0f;
+
+class LevelReading : public juce::AccessibilityValueInterface
+{
+public:
+    explicit LevelReading(const VerticalLEDMeter& m) : meter(m) {}
+
+    bool isReadOnly() const override { return true; }
+    double getCurrentValue() const override { return meter.level; }
+    void setValue(double) override {}
+    juce::String getCurrentValueAsString() const override
+    {
+        return VerticalLEDMeter::decibelsText(meter.level) + " dB, peak " +
+               VerticalLEDMeter::decibelsText(meter.peak) + " dB";
+    }
+    void setValueAsString(const juce::String&) override {}
+    AccessibleValueRange getRange() const override { return {{0.0, 1.0}, 0.0}; }
+
+private:
+    const VerticalLEDMeter& meter;
+};
 } // namespace
+
+juce::String VerticalLEDMeter::decibelsText(float barLevel)
+{
+    return juce::String(barLevel <= 0.0001f ? -60.0f : 20.0f * std::log10(barLevel), 1);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> VerticalLEDMeter::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(
+        *this, juce::AccessibilityRole::progressBar, juce::AccessibilityActions(),
+        juce::AccessibilityHandler::Interfaces{
+            std::unique_ptr<juce::AccessibilityValueInterface>(std::make_unique<LevelReading>(*this))});
+}
 
 VerticalLEDMeter::VerticalLEDMeter()
 {

@@ -57,11 +57,6 @@ constexpr float peakFallFactor = 0.95f;
 const juce::Rectangle<int> meterReadoutBounds{2000, 2414, 200, 84};
 constexpr float meterReadoutFontHeight = 36.0f;
 
-juce::String levelInDecibels(float level)
-{
-    return juce::String(level <= 0.0001f ? -60.0f : 20.0f * std::log10(level), 1);
-}
-
 juce::Image picture(const char* data, int size)
 {
     return juce::ImageCache::getFromMemory(data, size);
@@ -71,11 +66,21 @@ int truncated(float value)
 {
     return (int)value;
 }
+
+// The host's name of a parameter, which screen readers read as the control's title.
+juce::String hostName(const juce::RangedAudioParameter& parameter)
+{
+    return parameter.getName(64);
+}
 } // namespace
 
 QuarvelAudioProcessorEditor::QuarvelAudioProcessorEditor(QuarvelAudioProcessor& p)
     : AudioProcessorEditor(p), audioProcessor(p)
 {
+    setTitle("VOR38");
+    setWantsKeyboardFocus(true);
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
+
     backgroundImage = picture(VOR38Pictures::panelBackground_png, VOR38Pictures::panelBackground_pngSize);
     logoImage = picture(VOR38Pictures::logoGlyph_png, VOR38Pictures::logoGlyph_pngSize);
 
@@ -86,6 +91,7 @@ QuarvelAudioProcessorEditor::QuarvelAudioProcessorEditor(QuarvelAudioProcessor& 
     createPresetArea();
     configureHeaderButtons();
     configureFooter();
+    setFocusOrder();
 
     appProperties.setStorageParameters(
         []
@@ -150,22 +156,27 @@ void QuarvelAudioProcessorEditor::createFilmstripControls()
     // The switch shows the clean family while on, so its state is the inverse of the parameter.
     modelTypeSwitch = std::make_unique<FilmstripButton>(modelTypeStrip);
     modelTypeSwitch->setToggleState(true, juce::dontSendNotification);
-    modelTypeSwitch->onClick = [this] {
-        writeParameter(*audioProcessor.overdriveSwitchParam, modelTypeSwitch->getToggleState() ? 0.0f : 1.0f);
+    modelTypeSwitch->onClick = [this]
+    {
+        writeParameterAsGesture(*audioProcessor.overdriveSwitchParam,
+                                modelTypeSwitch->getToggleState() ? 0.0f : 1.0f);
     };
-    configureFilmstripSwitch(*modelTypeSwitch, "MODEL TYPE: UP=CLEAN / DOWN=OVD");
+    configureFilmstripSwitch(*modelTypeSwitch, *audioProcessor.overdriveSwitchParam,
+                             "MODEL TYPE: UP=CLEAN / DOWN=OVD");
 
     zModeSwitch = std::make_unique<FilmstripButton>(zModeStrip);
     zModeSwitch->setToggleState(false, juce::dontSendNotification);
-    zModeSwitch->onClick = [this]
-    { writeParameter(*audioProcessor.zenerSwitchParam, zModeSwitch->getToggleState() ? 1.0f : 0.0f); };
-    configureFilmstripSwitch(*zModeSwitch, "Z-MODE: UP=OFF / DOWN=ON");
+    zModeSwitch->onClick = [this] {
+        writeParameterAsGesture(*audioProcessor.zenerSwitchParam,
+                                zModeSwitch->getToggleState() ? 1.0f : 0.0f);
+    };
+    configureFilmstripSwitch(*zModeSwitch, *audioProcessor.zenerSwitchParam, "Z-MODE: UP=OFF / DOWN=ON");
 
     // The lamp is lit while the plug-in is active, that is while bypass is off.
     powerSwitch = std::make_unique<FilmstripButton>(powerStrip);
     powerSwitch->setToggleState(!audioProcessor.bypassParam->get(), juce::dontSendNotification);
     powerSwitch->onClick = [this] { toggleBypass(); };
-    configureFilmstripSwitch(*powerSwitch, "POWER: Toggle plugin bypass");
+    configureFilmstripSwitch(*powerSwitch, *audioProcessor.bypassParam, "POWER: Toggle plugin bypass");
 
     driveSlider->setComponentID("driveSlider");
     toneSlider->setComponentID("toneSlider");
@@ -185,26 +196,74 @@ void QuarvelAudioProcessorEditor::configureFilmstripKnob(FilmstripSlider& knob,
     knob.textFormatter = [](double value) { return juce::String(value, 1); };
     knob.setValue(parameter.convertFrom0to1(parameter.getValue()), juce::sendNotificationAsync);
     knob.onValueChange = [&knob, &parameter] { writeParameter(parameter, (float)knob.getValue()); };
+    knob.onDragStart = [&parameter] { parameter.beginChangeGesture(); };
+    knob.onDragEnd = [&parameter] { parameter.endChangeGesture(); };
     knob.onMouseEnter = [this, helpText] { updateTooltip(helpText); };
     knob.onMouseExit = [this] { updateTooltip({}); };
+    makeAccessible(knob, parameter, {}, helpText);
     addAndMakeVisible(knob);
 }
 
+// Screen readers hear a switch as the parameter it switches: overdrive is on while the lever's clean
+// family is off, bypass while the lamp is dark.
 void QuarvelAudioProcessorEditor::configureFilmstripSwitch(FilmstripButton& button,
+                                                           juce::AudioParameterBool& parameter,
                                                            const juce::String& helpText)
 {
     button.onMouseEnter = [this, helpText] { updateTooltip(helpText); };
     button.onMouseExit = [this] { updateTooltip({}); };
+    button.setTitle(hostName(parameter));
+    button.setHelpText(helpText);
+    button.switchState = switchStateOf(parameter);
     addAndMakeVisible(button);
+}
+
+// A knob reads as its parameter: the host's name, the parameter's text with the unit, and text a
+// reader types goes through the parameter's own reading.
+void QuarvelAudioProcessorEditor::makeAccessible(AccessibleKnob& knob, juce::RangedAudioParameter& parameter,
+                                                 const juce::String& unit, const juce::String& helpText)
+{
+    knob.setTitle(hostName(parameter));
+    knob.setHelpText(helpText);
+    knob.describeValue = [&parameter, unit](double value)
+    {
+        const auto text = parameter.getText(parameter.convertTo0to1((float)value), 0);
+        return unit.isEmpty() ? text : text + " " + unit;
+    };
+    knob.parseValue = [&parameter](const juce::String& text)
+    { return (double)parameter.convertFrom0to1(parameter.getValueForText(text.trim())); };
+}
+
+SwitchState QuarvelAudioProcessorEditor::switchStateOf(juce::AudioParameterBool& parameter)
+{
+    return {[&parameter] { return parameter.get(); },
+            [&parameter] { return parameter.getCurrentValueAsText(); }};
+}
+
+// The panel's reading order: the header left to right, the left column top to bottom, the drive
+// panel (drive, the two switches, tone, the lamp), then the footer.
+void QuarvelAudioProcessorEditor::setFocusOrder()
+{
+    const std::initializer_list<juce::Component*> order = {
+        &aboutButton,      presetSelector.get(), &prevButton,       &nextButton,
+        &saveButton,       &deleteButton,        &aButton,          &bButton,
+        &autoGainButton,   &inputKnob,           &outputKnob,       &mixKnob,
+        &highpassKnob,     &lowpassKnob,         driveSlider.get(), modelTypeSwitch.get(),
+        zModeSwitch.get(), toneSlider.get(),     powerSwitch.get(), &infoButton,
+        &bypassButton};
+    int position = 0;
+    for (auto* control : order)
+        control->setExplicitFocusOrder(++position);
 }
 
 std::array<QuarvelAudioProcessorEditor::RotaryControl, 5> QuarvelAudioProcessorEditor::rotaryControls()
 {
-    return {{{mixKnob, mixCaption, *audioProcessor.mixParam, ReadoutFormat::percent},
-             {highpassKnob, highpassCaption, *audioProcessor.highpassFreqParam, ReadoutFormat::frequency},
-             {lowpassKnob, lowpassCaption, *audioProcessor.lowpassFreqParam, ReadoutFormat::frequency},
-             {inputKnob, inputCaption, *audioProcessor.inputTrimParam, ReadoutFormat::decibels},
-             {outputKnob, outputCaption, *audioProcessor.outputTrimParam, ReadoutFormat::decibels}}};
+    return {
+        {{mixKnob, mixCaption, *audioProcessor.mixParam, ReadoutFormat::percent, "%"},
+         {highpassKnob, highpassCaption, *audioProcessor.highpassFreqParam, ReadoutFormat::frequency, "Hz"},
+         {lowpassKnob, lowpassCaption, *audioProcessor.lowpassFreqParam, ReadoutFormat::frequency, "Hz"},
+         {inputKnob, inputCaption, *audioProcessor.inputTrimParam, ReadoutFormat::decibels, "dB"},
+         {outputKnob, outputCaption, *audioProcessor.outputTrimParam, ReadoutFormat::decibels, "dB"}}};
 }
 
 void QuarvelAudioProcessorEditor::configureRotaryControls()
@@ -221,6 +280,14 @@ void QuarvelAudioProcessorEditor::configureRotaryControls()
     configureAutoGainButton();
     configureRotaryKnob(3, -10.0, 10.0, 0.1, 2, "INPUT");
     configureRotaryKnob(4, -10.0, 10.0, 0.1, 2, "OUTPUT");
+
+    const std::pair<TooltipMouseListener*, CustomRotaryKnob*> helpTexts[] = {{&mixHelp, &mixKnob},
+                                                                             {&highpassHelp, &highpassKnob},
+                                                                             {&lowpassHelp, &lowpassKnob},
+                                                                             {&inputHelp, &inputKnob},
+                                                                             {&outputHelp, &outputKnob}};
+    for (const auto& [help, knob] : helpTexts)
+        knob->setHelpText(help->getTooltipText());
 
     mixKnob.setComponentID("mixKnob");
     highpassKnob.setComponentID("highpassKnob");
@@ -247,16 +314,19 @@ void QuarvelAudioProcessorEditor::configureRotaryKnob(int index, double minimum,
         writeParameter(parameter, (float)knob.getValue());
         repaint();
     };
-    knob.onDragStart = [this, index]
+    knob.onDragStart = [this, index, &parameter]
     {
+        parameter.beginChangeGesture();
         knobDragging[(size_t)index] = true;
         repaint();
     };
-    knob.onDragEnd = [this, index]
+    knob.onDragEnd = [this, index, &parameter]
     {
+        parameter.endChangeGesture();
         knobDragging[(size_t)index] = false;
         repaint();
     };
+    makeAccessible(knob, parameter, control.unit, {});
     addAndMakeVisible(knob);
 
     auto& caption = control.caption;
@@ -266,6 +336,8 @@ void QuarvelAudioProcessorEditor::configureRotaryKnob(int index, double minimum,
     caption.setColour(juce::Label::textColourId, captionColour);
     caption.setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     caption.setComponentID(knob.getComponentID() + "Caption");
+    // The knob's own title names it for screen readers.
+    caption.setAccessible(false);
     addAndMakeVisible(caption);
 }
 
@@ -276,9 +348,13 @@ void QuarvelAudioProcessorEditor::configureAutoGainButton()
 
     autoGainButton.setLookAndFeel(&autoGainLookAndFeel);
     autoGainButton.setToggleState(audioProcessor.autoGainParam->get(), juce::dontSendNotification);
-    autoGainButton.onClick = [this]
-    { writeParameter(*audioProcessor.autoGainParam, autoGainButton.getToggleState() ? 1.0f : 0.0f); };
+    autoGainButton.onClick = [this] {
+        writeParameterAsGesture(*audioProcessor.autoGainParam, autoGainButton.getToggleState() ? 1.0f : 0.0f);
+    };
     autoGainButton.addMouseListener(&autoGainHelp, false);
+    autoGainButton.setTitle(hostName(*audioProcessor.autoGainParam));
+    autoGainButton.setHelpText(autoGainHelp.getTooltipText());
+    autoGainButton.switchState = switchStateOf(*audioProcessor.autoGainParam);
     autoGainButton.setComponentID("autoGainButton");
     addAndMakeVisible(autoGainButton);
 }
@@ -289,6 +365,9 @@ void QuarvelAudioProcessorEditor::configureMeters()
     rightMeter.repaint();
     leftMeter.setComponentID("leftMeter");
     rightMeter.setComponentID("rightMeter");
+    // Both meters show the one output level: screen readers read it once, from the left meter.
+    leftMeter.setTitle("Output level");
+    rightMeter.setAccessible(false);
     addAndMakeVisible(leftMeter);
     addAndMakeVisible(rightMeter);
 }
@@ -307,6 +386,8 @@ void QuarvelAudioProcessorEditor::configureAboutButton()
     aboutButton.setMouseCursor(juce::MouseCursor::PointingHandCursor);
     aboutButton.addMouseListener(&aboutHelp, false);
     aboutButton.onClick = [this] { openAboutDialog(); };
+    aboutButton.setTitle("About VOR38");
+    aboutButton.setHelpText(aboutHelp.getTooltipText());
     aboutButton.setComponentID("aboutButton");
     addAndMakeVisible(aboutButton);
 }
@@ -360,6 +441,22 @@ void QuarvelAudioProcessorEditor::configureHeaderButtons()
         updateABButtonStyles();
     };
 
+    const std::tuple<juce::Button*, const char*, TooltipMouseListener*> commands[] = {
+        {&prevButton, "Previous preset", &prevHelp},
+        {&nextButton, "Next preset", &nextHelp},
+        {&saveButton, "Save preset", &saveHelp},
+        {&deleteButton, "Delete preset", &deleteHelp},
+        {&aButton, "Compare A", &aHelp},
+        {&bButton, "Compare B", &bHelp}};
+    for (const auto& [button, title, help] : commands)
+    {
+        button->setTitle(title);
+        button->setHelpText(help->getTooltipText());
+    }
+    // A and B read as switches: on while their slot is the active one.
+    aButton.switchState = {[this] { return audioProcessor.abCompare.activeIsA; }, {}};
+    bButton.switchState = {[this] { return !audioProcessor.abCompare.activeIsA; }, {}};
+
     prevButton.setComponentID("prevButton");
     nextButton.setComponentID("nextButton");
     saveButton.setComponentID("saveButton");
@@ -380,6 +477,7 @@ void QuarvelAudioProcessorEditor::configureFooter()
     statusLabel.setColour(juce::Label::textColourId, juce::Colours::white);
     statusLabel.setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     statusLabel.setInterceptsMouseClicks(false, false);
+    statusLabel.setTitle("Help line");
     statusLabel.setComponentID("statusLabel");
     addAndMakeVisible(statusLabel);
     statusLabel.toFront(false);
@@ -393,11 +491,16 @@ void QuarvelAudioProcessorEditor::configureFooter()
     infoButton.setColour(juce::TextButton::buttonOnColourId, buttonBodyOn);
     infoButton.setColour(juce::TextButton::textColourOnId, juce::Colours::white);
     infoButton.onClick = [this] { toggleTooltips(); };
+    infoButton.setTitle("Help texts");
+    infoButton.setHelpText("INFO: Help texts in the footer on or off");
     infoButton.setComponentID("infoButton");
     addAndMakeVisible(infoButton);
 
     configureTextButton(bypassButton, "BYPASS", largeButtonLookAndFeel);
     bypassButton.onClick = [this] { toggleBypass(); };
+    bypassButton.setTitle(hostName(*audioProcessor.bypassParam));
+    bypassButton.setHelpText("BYPASS: Toggle plugin bypass");
+    bypassButton.switchState = switchStateOf(*audioProcessor.bypassParam);
     bypassButton.setComponentID("bypassButton");
     addAndMakeVisible(bypassButton);
 }
@@ -417,6 +520,10 @@ void QuarvelAudioProcessorEditor::readSettings()
 
     // The stored ratio is applied as stored; the constrainer's limits apply to later resizes.
     setResizable(true, true);
+    // The resize corner is a mouse's handle; screen readers skip it (hosts size the window).
+    for (auto* child : getChildren())
+        if (auto* corner = dynamic_cast<juce::ResizableCornerComponent*>(child))
+            corner->setAccessible(false);
     setSize((int)(baseWidth * sizeRatio), (int)(baseHeight * sizeRatio));
 
     updateTooltip({});
@@ -568,6 +675,18 @@ void QuarvelAudioProcessorEditor::mouseDown(const juce::MouseEvent&)
         leaveBypass();
 }
 
+// The only key the editor itself uses: Tab while it holds the focus, into its controls. Every other
+// key goes on to the host.
+bool QuarvelAudioProcessorEditor::keyPressed(const juce::KeyPress& key)
+{
+    return moveFocusIntoContainer(*this, key);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> QuarvelAudioProcessorEditor::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::group);
+}
+
 void QuarvelAudioProcessorEditor::visibilityChanged()
 {
     // The status line greets the user as soon as the window shows, not only after the first hover.
@@ -580,6 +699,21 @@ void QuarvelAudioProcessorEditor::timerCallback()
     followParameters();
     mirrorBypass();
     feedMeters();
+    takeFocusFromItsWindow();
+}
+
+// The window around the editor (a host's, the standalone app's) may hold the keyboard focus itself,
+// or nothing may: keys then reach none of the controls. Once that window has the system's focus, the
+// editor takes it, so that Tab works from the start. It never takes the focus from another control or
+// from another window.
+void QuarvelAudioProcessorEditor::takeFocusFromItsWindow()
+{
+    auto* window = getTopLevelComponent();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == this || (focused != nullptr && focused != window) || !isShowing())
+        return;
+    if (auto* peer = getPeer(); peer != nullptr && peer->isFocused())
+        grabKeyboardFocus();
 }
 
 void QuarvelAudioProcessorEditor::writeParameter(juce::RangedAudioParameter& parameter, float realValue)
@@ -587,10 +721,18 @@ void QuarvelAudioProcessorEditor::writeParameter(juce::RangedAudioParameter& par
     parameter.setValueNotifyingHost(parameter.convertTo0to1(realValue));
 }
 
+void QuarvelAudioProcessorEditor::writeParameterAsGesture(juce::RangedAudioParameter& parameter,
+                                                          float realValue)
+{
+    parameter.beginChangeGesture();
+    writeParameter(parameter, realValue);
+    parameter.endChangeGesture();
+}
+
 void QuarvelAudioProcessorEditor::toggleBypass()
 {
     const auto bypassed = !audioProcessor.bypassParam->get();
-    writeParameter(*audioProcessor.bypassParam, bypassed ? 1.0f : 0.0f);
+    writeParameterAsGesture(*audioProcessor.bypassParam, bypassed ? 1.0f : 0.0f);
     bypassActive = bypassed;
     powerSwitch->setToggleState(!bypassed, juce::dontSendNotification);
     repaint();
@@ -598,7 +740,7 @@ void QuarvelAudioProcessorEditor::toggleBypass()
 
 void QuarvelAudioProcessorEditor::leaveBypass()
 {
-    writeParameter(*audioProcessor.bypassParam, 0.0f);
+    writeParameterAsGesture(*audioProcessor.bypassParam, 0.0f);
     bypassActive = false;
     powerSwitch->setToggleState(true, juce::dontSendNotification);
     repaint();
@@ -772,8 +914,8 @@ void QuarvelAudioProcessorEditor::feedMeters()
         meter->repaint();
     }
 
-    const auto readouts =
-        "RMS: " + levelInDecibels(leftMeter.level) + "\nPK: " + levelInDecibels(leftMeter.peak);
+    const auto readouts = "RMS: " + VerticalLEDMeter::decibelsText(leftMeter.level) +
+                          "\nPK: " + VerticalLEDMeter::decibelsText(leftMeter.peak);
     if (readouts != shownMeterReadouts)
     {
         shownMeterReadouts = readouts;
@@ -836,10 +978,15 @@ void QuarvelAudioProcessorEditor::openAboutDialog()
         aboutDialog->onDialogClosed =
             [editor = juce::Component::SafePointer<QuarvelAudioProcessorEditor>(this)]
         {
-            if (editor != nullptr && editor->dimmingOverlay != nullptr)
+            if (editor == nullptr)
+                return;
+            if (editor->dimmingOverlay != nullptr)
                 editor->dimmingOverlay->setVisible(false);
+            editor->aboutFocusReturn.giveBack();
         };
     }
+
+    aboutFocusReturn.remember();
 
     auto* target = getTopLevelComponent();
 

@@ -5,11 +5,14 @@
 #include "editor/HelpLine.h"
 #include "editor/LevelMeter.h"
 #include "processor/PluginProcessor.h"
+#include "ui/AccessibleButton.h"
 #include "ui/CustomRotaryKnob.h"
 #include "ui/DimmedOverlay.h"
 #include "ui/EditorLookAndFeels.h"
 #include "ui/FilmstripButton.h"
 #include "ui/FilmstripSlider.h"
+#include "ui/FocusRing.h"
+#include "ui/KeyboardFocus.h"
 
 #include <array>
 #include <functional>
@@ -18,6 +21,10 @@
 // The plug-in window. Every child lives in a fixed 2300 x 2725 layout space and is drawn through one
 // uniform scale (window width / 2300), so the window scales freely at a fixed aspect ratio. The
 // editor reads the processor only through its public members and follows it on a 33 ms timer.
+// Keyboard and screen readers reach every control: Tab follows the panel (the header left to right,
+// then the left column, the drive panel and the footer), every change made with a key is one host
+// gesture like a mouse drag, keys the editor does not use go on to the host, and a focus ring
+// shows the focused control once a key has been pressed.
 class QuarvelAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::Timer, public HelpLine
 {
 public:
@@ -41,8 +48,10 @@ public:
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
     void mouseDown(const juce::MouseEvent& e) override;
+    bool keyPressed(const juce::KeyPress& key) override;
     void visibilityChanged() override;
     void timerCallback() override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // Shows a help text in the footer, or the status line when the text is empty.
     void updateTooltip(const juce::String& text) override;
@@ -67,19 +76,26 @@ public:
     static constexpr int baseHeight = 2725;
 
 private:
-    // A rotary knob with the parameter it drives, its readout and its caption.
+    // A rotary knob with the parameter it drives, its readout, its caption and the unit a screen
+    // reader says after the value.
     struct RotaryControl
     {
         CustomRotaryKnob& knob;
         juce::Label& caption;
         juce::RangedAudioParameter& parameter;
         ReadoutFormat readout;
+        const char* unit;
     };
 
     void createFilmstripControls();
     void configureFilmstripKnob(FilmstripSlider& knob, juce::RangedAudioParameter& parameter, double minimum,
                                 double maximum, double interval, const juce::String& helpText);
-    void configureFilmstripSwitch(FilmstripButton& button, const juce::String& helpText);
+    void configureFilmstripSwitch(FilmstripButton& button, juce::AudioParameterBool& parameter,
+                                  const juce::String& helpText);
+    static void makeAccessible(AccessibleKnob& knob, juce::RangedAudioParameter& parameter,
+                               const juce::String& unit, const juce::String& helpText);
+    static SwitchState switchStateOf(juce::AudioParameterBool& parameter);
+    void setFocusOrder();
     void configureRotaryControls();
     void configureRotaryKnob(int index, double minimum, double maximum, double interval, int arcStyle,
                              const juce::String& captionText);
@@ -98,12 +114,15 @@ private:
     juce::PropertiesFile* settings();
 
     static void writeParameter(juce::RangedAudioParameter& parameter, float realValue);
+    // A write as one host gesture, as a switch's click makes it.
+    static void writeParameterAsGesture(juce::RangedAudioParameter& parameter, float realValue);
     void toggleBypass();
     void leaveBypass();
     void toggleTooltips();
     void followParameters();
     void mirrorBypass();
     void feedMeters();
+    void takeFocusFromItsWindow();
     void paintKnobReadouts(juce::Graphics& g, float scale);
     void paintMeterReadouts(juce::Graphics& g, float scale);
     juce::Rectangle<int> meterReadoutArea(float scale) const;
@@ -124,7 +143,7 @@ private:
     juce::Label highpassCaption;
     CustomRotaryKnob lowpassKnob;
     juce::Label lowpassCaption;
-    juce::ToggleButton autoGainButton{"AG"};
+    AccessibleButton<juce::ToggleButton> autoGainButton{"AG"};
     CustomRotaryKnob inputKnob;
     juce::Label inputCaption;
     CustomRotaryKnob outputKnob;
@@ -145,7 +164,7 @@ private:
     TooltipMouseListener bHelp{this, "A/B COMPARE: Switch to state B"};
 
     std::unique_ptr<ModernPresetSelectorWrapper> presetSelector;
-    juce::TextButton prevButton, nextButton, saveButton, deleteButton, aButton, bButton;
+    AccessibleButton<juce::TextButton> prevButton, nextButton, saveButton, deleteButton, aButton, bButton;
 
     // Set while a rotary knob is dragged, in the order mix, high-pass, low-pass, input, output.
     std::array<bool, 5> knobDragging{};
@@ -156,19 +175,23 @@ private:
 
     juce::ApplicationProperties appProperties;
 
-    juce::Label statusLabel;
-    juce::TextButton infoButton;
+    HelpLineLabel statusLabel;
+    AccessibleButton<juce::TextButton> infoButton;
     bool tooltipsEnabled = true;
 
     VerticalLEDMeter leftMeter, rightMeter;
     juce::String shownMeterReadouts;
 
-    juce::ImageButton aboutButton;
-    juce::TextButton bypassButton;
+    AccessibleButton<juce::ImageButton> aboutButton;
+    AccessibleButton<juce::TextButton> bypassButton;
     bool bypassActive = false;
 
     std::unique_ptr<AboutDialog> aboutDialog;
     std::unique_ptr<DimmedOverlay> dimmingOverlay;
+    FocusReturn aboutFocusReturn;
+
+    // In layout units: 8 (2 pixels at the default size), 10 clear of the control.
+    FocusRing focusRing{*this, {8.0f, 10.0f, 24.0f}};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuarvelAudioProcessorEditor)
 };

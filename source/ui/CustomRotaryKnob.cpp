@@ -8,9 +8,7 @@ juce::Colour white(float alpha)
 }
 } // namespace
 
-CustomRotaryKnob::CustomRotaryKnob() : juce::Slider(juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox)
-{
-}
+CustomRotaryKnob::CustomRotaryKnob() = default;
 
 void CustomRotaryKnob::mouseEnter(const juce::MouseEvent&)
 {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ui/AccessibleKnob.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A small knob drawn with vectors: a faint ring, a bright value arc and a pointer bar, all brighter
-// while the knob is hovered or dragged.
-class CustomRotaryKnob : public juce::Slider
+// while the knob is hovered or dragged. Keys and screen readers work it as an AccessibleKnob.
+class CustomRotaryKnob : public AccessibleKnob
 {
 public:
     CustomRotaryKnob();

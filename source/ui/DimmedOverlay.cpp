@@ -1,5 +1,10 @@
 #include "ui/DimmedOverlay.h"
 
+DimmedOverlay::DimmedOverlay()
+{
+    setAccessible(false);
+}
+
 void DimmedOverlay::mouseDown(const juce::MouseEvent&)
 {
     // The callback may delete this layer, so it runs from a copy.

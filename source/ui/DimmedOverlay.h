@@ -6,9 +6,12 @@
 
 // The translucent layer laid over a window while something modal sits on top of it (the styled
 // dialog, the preset menu, the about panel). It takes every press; onClick, when set, runs on one.
+// Screen readers skip it: it only shades what lies under the modal part.
 class DimmedOverlay : public juce::Component
 {
 public:
+    DimmedOverlay();
+
     void mouseDown(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 

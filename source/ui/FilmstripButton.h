@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ui/AccessibleButton.h"
+
 #include <functional>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A two-state switch drawn from a two-frame strip: the top frame while off, the bottom frame while on.
-// Hovering and pressing do not change its look.
-class FilmstripButton : public juce::ToggleButton
+// Hovering and pressing do not change its look. Space and Return press it.
+class FilmstripButton : public AccessibleButton<juce::ToggleButton>
 {
 public:
     // Keeps a shared handle to the strip (no pixels are copied) and sizes itself to one frame. A null

@@ -6,8 +6,7 @@ constexpr int popupRemovalDelayMilliseconds = 150;
 }
 
 FilmstripSlider::FilmstripSlider(juce::Image filmstripImage, int numberOfFrames)
-    : juce::Slider(juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox),
-      filmstrip(std::move(filmstripImage)), numFrames(numberOfFrames), valuePopup(*this)
+    : filmstrip(std::move(filmstripImage)), numFrames(numberOfFrames), valuePopup(*this)
 {
     if (filmstrip.isValid() && numFrames > 0)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/AccessibleKnob.h"
 #include "ui/ValuePopup.h"
 
 #include <functional>
@@ -7,8 +8,8 @@
 
 // A knob drawn from a filmstrip: a tall picture of `numFrames` frames stacked top to bottom, frame 0 at
 // the minimum. It drags vertically, can return to a default on Alt-click or double-click, and shows
-// its value in a bubble while pressed.
-class FilmstripSlider : public juce::Slider, private juce::Timer
+// its value in a bubble while pressed. Keys and screen readers work it as an AccessibleKnob.
+class FilmstripSlider : public AccessibleKnob, private juce::Timer
 {
 public:
     // Keeps a shared handle to the strip (no pixels are copied) and sizes itself to one frame. A null

@@ -1,5 +1,7 @@
 #include "ui/ModernStyledDialog.h"
 
+#include "ui/KeyboardFocus.h"
+
 namespace
 {
 constexpr int baseHeight = 200;
@@ -65,6 +67,9 @@ DialogResult showModernStyledDialog(juce::Component* parent, DialogConfig config
     overlay->setVisible(true);
     parent->addAndMakeVisible(*overlay);
 
+    FocusReturn focusReturn;
+    focusReturn.remember();
+
     auto dialogOwner = std::make_unique<ModernStyledDialog>(config);
     auto& dialog = *dialogOwner;
     CustomDialogWindow window(std::move(dialogOwner));
@@ -88,6 +93,7 @@ DialogResult showModernStyledDialog(juce::Component* parent, DialogConfig config
     DialogResult result{dialog.confirmed, dialog.resultText};
     // The overlay leaves the parent as it is deleted, also when the parent went away meanwhile.
     overlay.reset();
+    focusReturn.giveBack();
     return result;
 }
 
@@ -96,6 +102,12 @@ CustomDialogWindow::CustomDialogWindow(std::unique_ptr<juce::Component> dialog) 
     setOpaque(false);
     addAndMakeVisible(*content);
     setSize(content->getWidth(), content->getHeight());
+    setTitle(content->getTitle());
+}
+
+std::unique_ptr<juce::AccessibilityHandler> CustomDialogWindow::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::window);
 }
 
 void CustomDialogWindow::mouseDown(const juce::MouseEvent& e)
@@ -126,7 +138,12 @@ ModernStyledDialog::ModernStyledDialog(const DialogConfig& dialogConfig) : confi
     titleLabel.setJustificationType(juce::Justification::centred);
     addAndMakeVisible(titleLabel);
 
+    setTitle(config->title);
+    setDescription(config->message);
+    setFocusContainerType(juce::Component::FocusContainerType::keyboardFocusContainer);
+
     closeButton.setButtonText({});
+    closeButton.setTitle("Close");
     closeButton.setColour(juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
     closeButton.setColour(juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
     closeButton.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff666666));
@@ -167,6 +184,10 @@ ModernStyledDialog::ModernStyledDialog(const DialogConfig& dialogConfig) : confi
         textEditor.setFont(juce::Font(15.0f));
         textEditor.setText(config->initialText, true);
         textEditor.setTextToShowWhenEmpty(config->placeholderText, juce::Colour(0xff505050));
+        textEditor.setTitle(config->inputLabelText.isNotEmpty() ? config->inputLabelText
+                                                                : config->placeholderText);
+        textEditor.onReturnKey = [this] { confirmButton.triggerClick(); };
+        textEditor.onEscapeKey = [this] { cancelOrClose(); };
         addAndMakeVisible(textEditor);
     }
 
@@ -182,6 +203,12 @@ ModernStyledDialog::ModernStyledDialog(const DialogConfig& dialogConfig) : confi
         cancelButton.addListener(this);
         addAndMakeVisible(cancelButton);
     }
+
+    // Tab goes from the field to the buttons left to right, the close cross last.
+    int focusOrder = 0;
+    for (auto* control :
+         std::initializer_list<juce::Component*>{&textEditor, &cancelButton, &confirmButton, &closeButton})
+        control->setExplicitFocusOrder(++focusOrder);
 
     setSize(dialogWidth, dialogHeight(*config));
     setWantsKeyboardFocus(true);
@@ -268,6 +295,8 @@ void ModernStyledDialog::paint(juce::Graphics& g)
 
 bool ModernStyledDialog::keyPressed(const juce::KeyPress& key)
 {
+    if (moveFocusIntoContainer(*this, key))
+        return true;
     if (key.getModifiers().isAnyModifierKeyDown())
         return false;
 
@@ -278,10 +307,20 @@ bool ModernStyledDialog::keyPressed(const juce::KeyPress& key)
     }
     if (key.isKeyCode(juce::KeyPress::escapeKey))
     {
-        (cancelButton.isVisible() ? cancelButton : closeButton).triggerClick();
+        cancelOrClose();
         return true;
     }
     return false;
+}
+
+void ModernStyledDialog::cancelOrClose()
+{
+    (cancelButton.isVisible() ? cancelButton : closeButton).triggerClick();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ModernStyledDialog::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::dialogWindow);
 }
 
 void ModernStyledDialog::resized()

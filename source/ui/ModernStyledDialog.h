@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ui/AccessibleButton.h"
 #include "ui/DialogIconComponent.h"
 #include "ui/DimmedOverlay.h"
+#include "ui/FocusRing.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,6 +14,8 @@
 // title bar, an optional icon, message and single-line text field, and one or two buttons. It is
 // shown in a window of its own, centred over the plug-in window, in a synchronous modal loop (the
 // build sets JUCE_MODAL_LOOPS_PERMITTED). All sizes are window pixels; the dialog is not scaled.
+// The dialog takes the keyboard focus as it opens and keeps it: Tab cycles through its field and
+// buttons, Return confirms (also in the field), Escape cancels, and the focus goes back where it was.
 
 // What a caller asks for; copied by value into showModernStyledDialog.
 struct DialogConfig
@@ -52,6 +56,7 @@ public:
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     const std::unique_ptr<juce::Component> content;
 
@@ -105,6 +110,7 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
     void resized() override;
     void buttonClicked(juce::Button* button) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // Colours the button and gives it a new look-and-feel owned by the dialog (the confirm slot for
     // the primary button, the cancel slot otherwise), replacing what that slot held.
@@ -113,13 +119,14 @@ public:
     const DialogConfig* const config;
     juce::Label titleLabel, messageLabel, inputLabel;
     juce::TextEditor textEditor;
-    juce::TextButton confirmButton, cancelButton, closeButton;
+    AccessibleButton<juce::TextButton> confirmButton, cancelButton, closeButton;
     std::unique_ptr<DialogIconComponent> iconComponent;
     bool confirmed = false;
     juce::String resultText;
 
 private:
     void endDialog();
+    void cancelOrClose();
     juce::Component* dialogWindow();
     void focusTextField();
     // Focuses the text field once the window is on screen; a member timer so nothing stays queued
@@ -131,6 +138,7 @@ private:
     std::unique_ptr<CloseButtonLookAndFeel> closeLookAndFeel;
     std::unique_ptr<ModernButtonLookAndFeel> confirmLookAndFeel;
     std::unique_ptr<ModernButtonLookAndFeel> cancelLookAndFeel;
+    FocusRing focusRing{*this, {2.0f, 3.0f, 8.0f}};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModernStyledDialog)
 };

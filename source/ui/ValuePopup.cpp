@@ -8,6 +8,8 @@ constexpr int fadeMilliseconds = 150;
 ValuePopup::ValuePopup(juce::Slider& ownerSlider) : owner(ownerSlider)
 {
     owner.addListener(this);
+    // Screen readers hear the value from the knob itself.
+    setAccessible(false);
 }
 
 ValuePopup::~ValuePopup()

@@ -148,7 +148,7 @@ TEST_F(ModernPresetMenuTest, EscapeClosesLeftIsConsumedModifiedKeysPassOn)
     EXPECT_EQ(menu.expandedIndex, 1);
 
     EXPECT_FALSE(menu.keyPressed(key(juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier)));
-    EXPECT_FALSE(menu.keyPressed(key(juce::KeyPress::returnKey)));
+    EXPECT_FALSE(menu.keyPressed(key('a')));
     EXPECT_EQ(closes, 0);
 
     EXPECT_TRUE(menu.keyPressed(key(juce::KeyPress::escapeKey)));

@@ -206,6 +206,39 @@ private:
     static inline juce::File home;
 };
 
+// Records the gestures hosts see, in order: "+id" as one begins, "-id" as it ends.
+struct Gestures : juce::AudioProcessorListener
+{
+    explicit Gestures(juce::AudioProcessor& p) : processor(p) { processor.addListener(this); }
+    ~Gestures() override { processor.removeListener(this); }
+
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
+    {
+        seen.add("+" + idOf(index));
+    }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override
+    {
+        seen.add("-" + idOf(index));
+    }
+
+    juce::String idOf(int index) const
+    {
+        return dynamic_cast<juce::AudioProcessorParameterWithID*>(processor.getParameters()[index])->paramID;
+    }
+
+    juce::String take()
+    {
+        const auto all = seen.joinIntoString(" ");
+        seen.clear();
+        return all;
+    }
+
+    juce::AudioProcessor& processor;
+    juce::StringArray seen;
+};
+
 // Mean brightness (0..255) of a window area in a snapshot.
 inline double meanBrightness(const juce::Image& image, juce::Rectangle<int> area)
 {
