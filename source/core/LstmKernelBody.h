@@ -118,7 +118,9 @@ template <class S> inline typename S::V gateActivation(typename S::V a, int row)
 
 // Adds column j0 + Lane of the recurrent weights, times h[j0 + Lane], to the pass's accumulators.
 // h[j0 + Lane] is whatever the policy's broadcastLane gives: a vector with it in every lane, or a
-// handle its mulAddColumn multiplies by one lane of.
+// handle its multiply-adds multiply by one lane of. Policies whose multiply-adds take a memory
+// operand get the column's address (S::vectorsPerLoad == 1); the others load S::vectorsPerLoad
+// vectors of the column with one instruction and multiply-add from registers.
 template <class S, int NumCh, int In, int Begin, int Count, int Lane>
 inline void columnUpdate(const LstmWeights<In>& w, LstmState* const* st, int j0,
                          typename S::V (&acc)[NumCh][Count]) noexcept
@@ -128,13 +130,32 @@ inline void columnUpdate(const LstmWeights<In>& w, LstmState* const* st, int j0,
 #pragma GCC unroll 2
     for (int ch = 0; ch < NumCh; ++ch)
         hb[ch] = S::template broadcastLane<Lane>(&st[ch]->h[j0]);
-#pragma GCC unroll 16
-    for (int q = 0; q < Count; ++q)
+    if constexpr (S::vectorsPerLoad == 1)
     {
-        const float* column = &w.recurrent[j0 + Lane][(Begin + q) * W];
+#pragma GCC unroll 20
+        for (int q = 0; q < Count; ++q)
+        {
+            const float* column = &w.recurrent[j0 + Lane][(Begin + q) * W];
 #pragma GCC unroll 2
-        for (int ch = 0; ch < NumCh; ++ch)
-            acc[ch][q] = S::mulAddColumn(hb[ch], column, acc[ch][q]);
+            for (int ch = 0; ch < NumCh; ++ch)
+                acc[ch][q] = S::mulAddColumn(hb[ch], column, acc[ch][q]);
+        }
+    }
+    else
+    {
+        constexpr int perLoad = S::vectorsPerLoad;
+        static_assert(Count % perLoad == 0, "a pass covers whole loads");
+#pragma GCC unroll 20
+        for (int q = 0; q < Count; q += perLoad)
+        {
+            typename S::V column[perLoad];
+            S::loadVectors(&w.recurrent[j0 + Lane][(Begin + q) * W], column);
+#pragma GCC unroll 4
+            for (int k = 0; k < perLoad; ++k)
+#pragma GCC unroll 2
+                for (int ch = 0; ch < NumCh; ++ch)
+                    acc[ch][q + k] = S::mulAddLoaded(hb[ch], column[k], acc[ch][q + k]);
+        }
     }
 }
 
@@ -146,7 +167,7 @@ inline void preActivations(const LstmWeights<In>& w, LstmState* const* st, const
 {
     constexpr int W = S::width;
 
-#pragma GCC unroll 16
+#pragma GCC unroll 20
     for (int q = 0; q < Count; ++q)
     {
         const auto bias = S::load(&w.bias[(Begin + q) * W]);
@@ -184,7 +205,7 @@ inline void preActivations(const LstmWeights<In>& w, LstmState* const* st, const
 template <class S, int NumCh, int Begin, int Count>
 inline void activate(typename S::V (&acc)[NumCh][Count]) noexcept
 {
-#pragma GCC unroll 16
+#pragma GCC unroll 20
     for (int q = 0; q < Count; ++q)
     {
 #pragma GCC unroll 2
@@ -202,7 +223,7 @@ inline void gatePass(const LstmWeights<In>& w, LstmState* const* st, const float
     preActivations<S, NumCh, In, Begin, Count>(w, st, in, acc);
     activate<S, NumCh, Begin, Count>(acc);
 
-#pragma GCC unroll 16
+#pragma GCC unroll 20
     for (int q = 0; q < Count; ++q)
     {
 #pragma GCC unroll 2

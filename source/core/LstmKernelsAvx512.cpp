@@ -24,6 +24,7 @@ struct Avx512
 {
     using V = __m512;
     using I = __m512i;
+    static constexpr int vectorsPerLoad = 1;
     static constexpr bool broadcastsFromLanes = false;
     static constexpr int exp2Degree = 5;
     static constexpr int width = 16;

@@ -10,6 +10,7 @@ struct Sse2
 {
     using V = __m128;
     using I = __m128i;
+    static constexpr int vectorsPerLoad = 1;
     static constexpr bool broadcastsFromLanes = true;
     static constexpr int exp2Degree = 4;
     static constexpr int width = 4;

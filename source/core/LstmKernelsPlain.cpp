@@ -21,6 +21,7 @@ struct Plain
     {
         std::int32_t lane[width];
     };
+    static constexpr int vectorsPerLoad = 1;
     static constexpr bool broadcastsFromLanes = false;
     // Without fused multiply-add each degree costs a rounding more: the shorter polynomial.
     static constexpr int exp2Degree = 4;
