@@ -45,12 +45,9 @@ constexpr float exp2D4C4 = 0.00966636837f;
 // +bound (the min/max instructions return their second operand then), i.e. a closed gate.
 constexpr float exponentBound = 60.0f;
 
-// 2^a for |a| <= exponentBound: exponent from the rounded integer part, polynomial for the rest.
-template <class S> inline typename S::V exp2Bounded(typename S::V a) noexcept
+// 2^f for |f| <= 1/2.
+template <class S> inline typename S::V exp2Polynomial(typename S::V f) noexcept
 {
-    a = S::max(S::min(a, S::set1(exponentBound)), S::set1(-exponentBound));
-    const auto n = S::roundToInt(a);
-    const auto f = S::sub(a, S::toFloat(n));
     typename S::V p;
     if constexpr (S::exp2Degree == 5)
     {
@@ -67,7 +64,26 @@ template <class S> inline typename S::V exp2Bounded(typename S::V a) noexcept
         p = S::mulAdd(p, f, S::set1(exp2D4C1));
         p = S::mulAdd(p, f, S::set1(1.0f));
     }
-    return S::addToExponent(p, n);
+    return p;
+}
+
+// 2^a for a <= exponentBound: exponent from the rounded integer part, polynomial for the rest.
+template <class S> inline typename S::V exp2Bounded(typename S::V a) noexcept
+{
+    if constexpr (S::scalesByFloatExponent)
+    {
+        // Rounding, fraction and scaling by instructions that keep to the float range themselves
+        // (AVX-512: VRNDSCALE, VREDUCE, VSCALEF): 2^-inf is 0, so only the upper bound needs a clamp,
+        // which also turns a NaN into the bound.
+        a = S::min(a, S::set1(exponentBound));
+        return S::scaleByPowerOf2(exp2Polynomial<S>(S::fractionToNearest(a)), S::roundToNearest(a));
+    }
+    else
+    {
+        a = S::max(S::min(a, S::set1(exponentBound)), S::set1(-exponentBound));
+        const auto n = S::roundToInt(a);
+        return S::addToExponent(exp2Polynomial<S>(S::sub(a, S::toFloat(n))), n);
+    }
 }
 
 // Logistic gate: 1 / (1 + 2^a) with a = -log2(e) z.
@@ -373,7 +389,13 @@ inline void runBlock(const LstmWeights<In>& w, LstmState* const* st, float* cons
         {
             typename S::V act[NumCh][numVectors];
             preActivations<S, NumCh, In, 0, numVectors>(w, st, in, act);
-            activate<S, NumCh, 0, numVectors>(act);
+            // Activated here rather than through activate(), which clang would not inline for
+            // stereo, passing the 20 vectors through memory.
+#pragma GCC unroll 20
+            for (int q = 0; q < numVectors; ++q)
+#pragma GCC unroll 2
+                for (int ch = 0; ch < NumCh; ++ch)
+                    act[ch][q] = gateActivation<S>(act[ch][q], q * S::width);
             updateStateFromRegisters<S, NumCh, In>(w, st, act, y);
         }
         else

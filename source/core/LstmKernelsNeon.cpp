@@ -23,6 +23,7 @@ struct Neon
     };
     static constexpr bool broadcastsFromLanes = true;
     static constexpr int vectorsPerLoad = 4;
+    static constexpr bool scalesByFloatExponent = false;
     static constexpr int exp2Degree = 5;
     static constexpr int width = 4;
     static constexpr int monoPassVectors = 20;

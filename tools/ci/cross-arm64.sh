@@ -30,5 +30,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/Aarch6
     -DVOR38_WITH_PLUGIN=OFF -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j"$jobs"
 
-# Emulated, the slowest tests (the trained models against their circuits) take minutes, not seconds.
-ctest --test-dir "$build" --output-on-failure --timeout 1200 -j"$jobs"
+# The trained models against their circuits (label "fidelity") are left out: emulated, each takes
+# more than ten minutes of double-precision circuit simulation, and what they measure, the models,
+# is the same on every CPU. The kernels the models run on are checked here by their own tests.
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j"$jobs" -LE fidelity
