@@ -42,7 +42,7 @@ CpuFeatures probe() noexcept
 
     CpuFeatures features;
     features.avx2Fma = ymmEnabled && fma && (ebx & bit_AVX2) != 0;
-    features.avx512f = zmmEnabled && features.avx2Fma && (ebx & bit_AVX512F) != 0;
+    features.avx512 = zmmEnabled && features.avx2Fma && (ebx & bit_AVX512F) != 0 && (ebx & bit_AVX512DQ) != 0;
     return features;
 }
 

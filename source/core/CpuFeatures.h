@@ -8,7 +8,7 @@ namespace vor38
 struct CpuFeatures
 {
     bool avx2Fma = false; // AVX2 and FMA3, with the YMM state enabled
-    bool avx512f = false; // AVX-512F, with the opmask and full ZMM state enabled
+    bool avx512 = false;  // AVX-512F and DQ, with the opmask and full ZMM state enabled
 };
 
 // Probed once, on the first call; always false on CPUs other than x86-64.

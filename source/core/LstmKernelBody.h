@@ -45,12 +45,9 @@ constexpr float exp2D4C4 = 0.00966636837f;
 // +bound (the min/max instructions return their second operand then), i.e. a closed gate.
 constexpr float exponentBound = 60.0f;
 
-// 2^a for |a| <= exponentBound: exponent from the rounded integer part, polynomial for the rest.
-template <class S> inline typename S::V exp2Bounded(typename S::V a) noexcept
+// 2^f for |f| <= 1/2.
+template <class S> inline typename S::V exp2Polynomial(typename S::V f) noexcept
 {
-    a = S::max(S::min(a, S::set1(exponentBound)), S::set1(-exponentBound));
-    const auto n = S::roundToInt(a);
-    const auto f = S::sub(a, S::toFloat(n));
     typename S::V p;
     if constexpr (S::exp2Degree == 5)
     {
@@ -67,7 +64,26 @@ template <class S> inline typename S::V exp2Bounded(typename S::V a) noexcept
         p = S::mulAdd(p, f, S::set1(exp2D4C1));
         p = S::mulAdd(p, f, S::set1(1.0f));
     }
-    return S::addToExponent(p, n);
+    return p;
+}
+
+// 2^a for a <= exponentBound: exponent from the rounded integer part, polynomial for the rest.
+template <class S> inline typename S::V exp2Bounded(typename S::V a) noexcept
+{
+    if constexpr (S::scalesByFloatExponent)
+    {
+        // Rounding, fraction and scaling by instructions that keep to the float range themselves
+        // (AVX-512: VRNDSCALE, VREDUCE, VSCALEF): 2^-inf is 0, so only the upper bound needs a clamp,
+        // which also turns a NaN into the bound.
+        a = S::min(a, S::set1(exponentBound));
+        return S::scaleByPowerOf2(exp2Polynomial<S>(S::fractionToNearest(a)), S::roundToNearest(a));
+    }
+    else
+    {
+        a = S::max(S::min(a, S::set1(exponentBound)), S::set1(-exponentBound));
+        const auto n = S::roundToInt(a);
+        return S::addToExponent(exp2Polynomial<S>(S::sub(a, S::toFloat(n))), n);
+    }
 }
 
 // Logistic gate: 1 / (1 + 2^a) with a = -log2(e) z.
@@ -118,7 +134,9 @@ template <class S> inline typename S::V gateActivation(typename S::V a, int row)
 
 // Adds column j0 + Lane of the recurrent weights, times h[j0 + Lane], to the pass's accumulators.
 // h[j0 + Lane] is whatever the policy's broadcastLane gives: a vector with it in every lane, or a
-// handle its mulAddColumn multiplies by one lane of.
+// handle its multiply-adds multiply by one lane of. Policies whose multiply-adds take a memory
+// operand get the column's address (S::vectorsPerLoad == 1); the others load S::vectorsPerLoad
+// vectors of the column with one instruction and multiply-add from registers.
 template <class S, int NumCh, int In, int Begin, int Count, int Lane>
 inline void columnUpdate(const LstmWeights<In>& w, LstmState* const* st, int j0,
                          typename S::V (&acc)[NumCh][Count]) noexcept
@@ -128,13 +146,32 @@ inline void columnUpdate(const LstmWeights<In>& w, LstmState* const* st, int j0,
 #pragma GCC unroll 2
     for (int ch = 0; ch < NumCh; ++ch)
         hb[ch] = S::template broadcastLane<Lane>(&st[ch]->h[j0]);
-#pragma GCC unroll 16
-    for (int q = 0; q < Count; ++q)
+    if constexpr (S::vectorsPerLoad == 1)
     {
-        const float* column = &w.recurrent[j0 + Lane][(Begin + q) * W];
+#pragma GCC unroll 20
+        for (int q = 0; q < Count; ++q)
+        {
+            const float* column = &w.recurrent[j0 + Lane][(Begin + q) * W];
 #pragma GCC unroll 2
-        for (int ch = 0; ch < NumCh; ++ch)
-            acc[ch][q] = S::mulAddColumn(hb[ch], column, acc[ch][q]);
+            for (int ch = 0; ch < NumCh; ++ch)
+                acc[ch][q] = S::mulAddColumn(hb[ch], column, acc[ch][q]);
+        }
+    }
+    else
+    {
+        constexpr int perLoad = S::vectorsPerLoad;
+        static_assert(Count % perLoad == 0, "a pass covers whole loads");
+#pragma GCC unroll 20
+        for (int q = 0; q < Count; q += perLoad)
+        {
+            typename S::V column[perLoad];
+            S::loadVectors(&w.recurrent[j0 + Lane][(Begin + q) * W], column);
+#pragma GCC unroll 4
+            for (int k = 0; k < perLoad; ++k)
+#pragma GCC unroll 2
+                for (int ch = 0; ch < NumCh; ++ch)
+                    acc[ch][q + k] = S::mulAddLoaded(hb[ch], column[k], acc[ch][q + k]);
+        }
     }
 }
 
@@ -146,7 +183,7 @@ inline void preActivations(const LstmWeights<In>& w, LstmState* const* st, const
 {
     constexpr int W = S::width;
 
-#pragma GCC unroll 16
+#pragma GCC unroll 20
     for (int q = 0; q < Count; ++q)
     {
         const auto bias = S::load(&w.bias[(Begin + q) * W]);
@@ -184,7 +221,7 @@ inline void preActivations(const LstmWeights<In>& w, LstmState* const* st, const
 template <class S, int NumCh, int Begin, int Count>
 inline void activate(typename S::V (&acc)[NumCh][Count]) noexcept
 {
-#pragma GCC unroll 16
+#pragma GCC unroll 20
     for (int q = 0; q < Count; ++q)
     {
 #pragma GCC unroll 2
@@ -202,7 +239,7 @@ inline void gatePass(const LstmWeights<In>& w, LstmState* const* st, const float
     preActivations<S, NumCh, In, Begin, Count>(w, st, in, acc);
     activate<S, NumCh, Begin, Count>(acc);
 
-#pragma GCC unroll 16
+#pragma GCC unroll 20
     for (int q = 0; q < Count; ++q)
     {
 #pragma GCC unroll 2
@@ -352,7 +389,13 @@ inline void runBlock(const LstmWeights<In>& w, LstmState* const* st, float* cons
         {
             typename S::V act[NumCh][numVectors];
             preActivations<S, NumCh, In, 0, numVectors>(w, st, in, act);
-            activate<S, NumCh, 0, numVectors>(act);
+            // Activated here rather than through activate(), which clang would not inline for
+            // stereo, passing the 20 vectors through memory.
+#pragma GCC unroll 20
+            for (int q = 0; q < numVectors; ++q)
+#pragma GCC unroll 2
+                for (int ch = 0; ch < NumCh; ++ch)
+                    act[ch][q] = gateActivation<S>(act[ch][q], q * S::width);
             updateStateFromRegisters<S, NumCh, In>(w, st, act, y);
         }
         else

@@ -33,7 +33,7 @@ bool runsOnThisCpu(SimdPath path) noexcept
     case SimdPath::avx2:
         return cpuFeatures().avx2Fma;
     case SimdPath::avx512:
-        return cpuFeatures().avx512f;
+        return cpuFeatures().avx512;
     case SimdPath::baseline:
     case SimdPath::neon:
     case SimdPath::plain:

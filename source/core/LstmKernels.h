@@ -15,7 +15,7 @@ enum class SimdPath
 {
     baseline, // x86-64 baseline: SSE2, no FMA
     avx2,     // AVX2 + FMA3
-    avx512,   // AVX-512F
+    avx512,   // AVX-512F and DQ
     neon,     // arm64: NEON with FMA
     plain     // portable C++, no intrinsics
 };

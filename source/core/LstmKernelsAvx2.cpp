@@ -11,7 +11,9 @@ struct Avx2
 {
     using V = __m256;
     using I = __m256i;
+    static constexpr int vectorsPerLoad = 1;
     static constexpr bool broadcastsFromLanes = false;
+    static constexpr bool scalesByFloatExponent = false;
     static constexpr int exp2Degree = 5;
     static constexpr int width = 8;
     // Accumulators per pass: 16 registers, minus one broadcast h[j] per channel (products are

@@ -1,10 +1,10 @@
-// Kernels for CPUs with AVX-512F: this file alone is compiled with -mavx512f, and its functions are
-// reached only through the table after a run-time check of the CPU and of the operating system's
-// support for the 512-bit register state.
+// Kernels for CPUs with AVX-512F and AVX-512DQ: this file alone is compiled for them, and its
+// functions are reached only through the table after a run-time check of the CPU and of the operating
+// system's support for the 512-bit register state.
 //
 // With 16 lanes the 160 gate rows of a channel are 10 vectors, and the 32 vector registers hold the
 // accumulators of both stereo channels at once (20), with a broadcast h[j] per channel: every sample
-// is one pass over the recurrent weights, mono or stereo.
+// is one pass over the recurrent weights, mono or stereo, and the activated gates stay in registers.
 #include "core/LstmKernelTables.h"
 
 // GCC 12's AVX-512 intrinsics pass _mm512_undefined_*() as the source of unused lanes, which
@@ -23,8 +23,9 @@ namespace
 struct Avx512
 {
     using V = __m512;
-    using I = __m512i;
+    static constexpr int vectorsPerLoad = 1;
     static constexpr bool broadcastsFromLanes = false;
+    static constexpr bool scalesByFloatExponent = true;
     static constexpr int exp2Degree = 5;
     static constexpr int width = 16;
     static constexpr int monoPassVectors = 10;
@@ -60,32 +61,29 @@ struct Avx512
         return _mm512_mask_sub_ps(a, static_cast<__mmask16>(lanes), a, b);
     }
     static V mul(V a, V b) noexcept { return _mm512_mul_ps(a, b); }
-    // a / b as a times the reciprocal of b: the 14-bit estimate refined by one Newton-Raphson step,
-    // r' = r + r (1 - b r), to within about one unit in the last place. A 512-bit division occupies
-    // the divider for 10 to 16 cycles; these four instructions pipeline.
-    static V div(V a, V b) noexcept
-    {
-        const V r = _mm512_rcp14_ps(b);
-        const V refined = _mm512_fmadd_ps(r, _mm512_fnmadd_ps(b, r, _mm512_set1_ps(1.0f)), r);
-        return _mm512_mul_ps(a, refined);
-    }
+    static V div(V a, V b) noexcept { return _mm512_div_ps(a, b); }
     static V min(V a, V b) noexcept { return _mm512_min_ps(a, b); }
     static V max(V a, V b) noexcept { return _mm512_max_ps(a, b); }
     static V mulAdd(V a, V b, V c) noexcept { return _mm512_fmadd_ps(a, b, c); }
-    // acc + h * (16 floats at column) as one FMA with a memory operand, as in the AVX2 kernels.
+    // Left to the compiler, unlike the AVX2 kernels' memory-operand FMA: mono folds the load into the
+    // FMA, stereo loads a column vector once for both channels, which halves the loads per column
+    // (with 20 FMAs per column the two load ports would otherwise be the bottleneck).
     static V mulAddColumn(V h, const float* column, V acc) noexcept
     {
-        asm("vfmadd231ps %[w], %[h], %[acc]"
-            : [acc] "+v"(acc)
-            : [h] "v"(h), [w] "m"(*reinterpret_cast<const V*>(column)));
-        return acc;
+        return _mm512_fmadd_ps(h, _mm512_loadu_ps(column), acc);
     }
-    static I roundToInt(V a) noexcept { return _mm512_cvtps_epi32(a); }
-    static V toFloat(I n) noexcept { return _mm512_cvtepi32_ps(n); }
-    static V addToExponent(V p, I n) noexcept
+    // a rounded to the nearest integer (ties to even), and a minus that integer (AVX-512DQ): -inf
+    // gives -inf and 0.
+    static V roundToNearest(V a) noexcept
     {
-        return _mm512_castsi512_ps(_mm512_add_epi32(_mm512_castps_si512(p), _mm512_slli_epi32(n, 23)));
+        return _mm512_roundscale_ps(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     }
+    static V fractionToNearest(V a) noexcept
+    {
+        return _mm512_reduce_ps(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    }
+    // p * 2^n for an integral n, 0 for n = -inf.
+    static V scaleByPowerOf2(V p, V n) noexcept { return _mm512_scalef_ps(p, n); }
     static float sum(V v) noexcept
     {
         const __m256 halves = _mm256_add_ps(_mm512_castps512_ps256(v),

@@ -10,7 +10,9 @@ struct Sse2
 {
     using V = __m128;
     using I = __m128i;
+    static constexpr int vectorsPerLoad = 1;
     static constexpr bool broadcastsFromLanes = true;
+    static constexpr bool scalesByFloatExponent = false;
     static constexpr int exp2Degree = 4;
     static constexpr int width = 4;
     // Accumulators per pass: 16 registers, minus the broadcast h[j] and a product temporary.

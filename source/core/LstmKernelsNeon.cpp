@@ -3,7 +3,8 @@
 //
 // The recurrent update multiplies a weight column by one lane of the h vector (FMLA by element), so
 // h[j] is never broadcast: four columns share one load of h, and each column costs its weight loads
-// and multiply-adds alone. 32 vector registers hold 20 accumulators per pass.
+// (four vectors per LD1) and multiply-adds alone. The 32 vector registers hold 20 accumulators per
+// pass, 12 per channel in stereo.
 #include "core/LstmKernelTables.h"
 
 #include <arm_neon.h>
@@ -21,10 +22,12 @@ struct Neon
         float32x4_t h;
     };
     static constexpr bool broadcastsFromLanes = true;
+    static constexpr int vectorsPerLoad = 4;
+    static constexpr bool scalesByFloatExponent = false;
     static constexpr int exp2Degree = 5;
     static constexpr int width = 4;
     static constexpr int monoPassVectors = 20;
-    static constexpr int stereoPassVectors = 10;
+    static constexpr int stereoPassVectors = 12;
 
     static V load(const float* p) noexcept { return vld1q_f32(p); }
     static void store(float* p, V v) noexcept { vst1q_f32(p, v); }
@@ -40,9 +43,15 @@ struct Neon
     static V min(V a, V b) noexcept { return vminnmq_f32(a, b); }
     static V max(V a, V b) noexcept { return vmaxnmq_f32(a, b); }
     static V mulAdd(V a, V b, V c) noexcept { return vfmaq_f32(c, a, b); }
-    template <int Lane> static V mulAddColumn(LaneOf<Lane> h, const float* column, V acc) noexcept
+    static void loadVectors(const float* p, V (&v)[vectorsPerLoad]) noexcept
     {
-        return vfmaq_laneq_f32(acc, vld1q_f32(column), h.h, Lane);
+        const float32x4x4_t loaded = vld1q_f32_x4(p);
+        for (int k = 0; k < vectorsPerLoad; ++k)
+            v[k] = loaded.val[k];
+    }
+    template <int Lane> static V mulAddLoaded(LaneOf<Lane> h, V column, V acc) noexcept
+    {
+        return vfmaq_laneq_f32(acc, column, h.h, Lane);
     }
     static I roundToInt(V a) noexcept { return vcvtnq_s32_f32(a); }
     static V toFloat(I n) noexcept { return vcvtq_f32_s32(n); }

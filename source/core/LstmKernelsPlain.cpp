@@ -21,8 +21,10 @@ struct Plain
     {
         std::int32_t lane[width];
     };
+    static constexpr int vectorsPerLoad = 1;
     static constexpr bool broadcastsFromLanes = false;
     // Without fused multiply-add each degree costs a rounding more: the shorter polynomial.
+    static constexpr bool scalesByFloatExponent = false;
     static constexpr int exp2Degree = 4;
     static constexpr int monoPassVectors = 10;
     static constexpr int stereoPassVectors = 4;

@@ -9,7 +9,7 @@
 namespace vor38
 {
 
-// Sets flush-to-zero and denormals-are-zero for its lifetime and restores the previous mode.
+// Sets flush-to-zero (and on x86 denormals-are-zero) for its lifetime and restores the previous mode.
 // Recurrent states that decay towards zero would otherwise slow down by orders of magnitude.
 class ScopedFlushDenormals
 {
@@ -28,6 +28,7 @@ private:
     static constexpr unsigned int flushBits = 0x8040u; // FTZ (bit 15) | DAZ (bit 6)
     unsigned int previous;
 #elif defined(__aarch64__)
+    // FPCR.FZ flushes denormal inputs and results of every floating-point and NEON operation.
     ScopedFlushDenormals() noexcept : previous(readFpcr())
     {
         writeFpcr(previous | flushToZero);
@@ -38,22 +39,21 @@ private:
     }
 
 private:
-    // FPCR.FZ (bit 24): denormal inputs and results become zero (Arm ARM, "FPCR, Floating-point
-    // Control Register").
-    static constexpr std::uint64_t flushToZero = std::uint64_t{1} << 24;
+    static constexpr std::uint64_t flushToZero = std::uint64_t{1} << 24; // FPCR.FZ
     static std::uint64_t readFpcr() noexcept
     {
-        std::uint64_t value;
-        asm volatile("mrs %0, fpcr" : "=r"(value));
-        return value;
+        std::uint64_t fpcr;
+        asm volatile("mrs %0, fpcr" : "=r"(fpcr));
+        return fpcr;
     }
-    static void writeFpcr(std::uint64_t value) noexcept
+    static void writeFpcr(std::uint64_t fpcr) noexcept
     {
-        asm volatile("msr fpcr, %0" : : "r"(value));
+        asm volatile("msr fpcr, %0" : : "r"(fpcr));
     }
     std::uint64_t previous;
 #else
-    ScopedFlushDenormals() noexcept = default;
+    // Nothing to set on other CPUs (user-provided, so that an instance counts as used).
+    ScopedFlushDenormals() noexcept {}
 #endif
 
 public:

@@ -27,10 +27,14 @@ public:
     void unlock() noexcept { flag.clear(std::memory_order_release); }
 
 private:
+    // Tells the core that this is a spin-wait, so that a sibling hardware thread gets its resources:
+    // x86 PAUSE (which also spares the pipeline flush when the flag changes), arm64 YIELD.
     static void pause() noexcept
     {
 #if defined(__x86_64__) || defined(__i386__)
         _mm_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+        asm volatile("yield");
 #endif
     }
 
