@@ -1,6 +1,6 @@
+#include "FidelityMeasures.h"
 #include "GuitarPhrase.h"
 #include "circuits/CircuitFactory.h"
-#include "core/TptSvf.h"
 #include "drive/RT_LSTM.h"
 
 #include <gtest/gtest.h>
@@ -25,54 +25,6 @@ constexpr std::size_t warmUpSamples = 9600; // 100 ms of silence before the phra
 constexpr std::array<double, 4> driveLevels{0.1, 0.3, 0.6, 1.0};
 constexpr double maxEsrPerLevel = 0.05;
 constexpr double maxEsrPooled = 0.03;
-
-std::string modelFileText(const std::string& name)
-{
-    std::ifstream in(std::string(VOR38_MODEL_DIR) + "/" + name + ".json", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct ErrorSums
-{
-    double error = 0.0;
-    double target = 0.0;
-    double esr() const { return error / target; }
-    void add(double y, double t)
-    {
-        error += (y - t) * (y - t);
-        target += t * t;
-    }
-    void add(const ErrorSums& other)
-    {
-        error += other.error;
-        target += other.target;
-    }
-};
-
-// The drive engine's post-stage DC blockers: two 10 Hz high-pass sections in series.
-class DcBlocker
-{
-public:
-    DcBlocker()
-    {
-        for (auto& f : sections)
-        {
-            f.prepare(96000.0);
-            f.setType(TptSvf::Type::highpass);
-            f.setCutoffFrequency(10.0f);
-            f.setResonance(0.70710678f);
-        }
-    }
-    float process(float x)
-    {
-        for (auto& f : sections)
-            x = f.processSample(x);
-        return x;
-    }
-
-private:
-    std::array<TptSvf, 2> sections;
-};
 
 struct LevelResult
 {

@@ -1,8 +1,8 @@
 // The embedded networks against their circuits on sampled instruments: held-out parts that training
 // never heard (strummed, jazz and muted guitar, a melody, finger and pick bass), rendered from our own
 // MIDI parts by FluidSynth at build time (tools/train/recorded.py), through the plug-in's own inference.
+#include "FidelityMeasures.h"
 #include "circuits/CircuitFactory.h"
-#include "core/TptSvf.h"
 #include "drive/RT_LSTM.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,6 @@ namespace vor38::fidelity
 {
 namespace
 {
-constexpr double rate = 96000.0;
 constexpr std::size_t warmUpSamples = 9600; // 100 ms of silence before the excerpt, not scored
 constexpr std::array<double, 4> driveLevels{0.1, 0.3, 0.6, 1.0};
 constexpr double peakAtMinus6dBFS = 0.5;
@@ -74,54 +73,6 @@ const Excerpt& excerpt()
     }();
     return e;
 }
-
-std::string modelFileText(const std::string& name)
-{
-    std::ifstream in(std::string(VOR38_MODEL_DIR) + "/" + name + ".json", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct ErrorSums
-{
-    double error = 0.0;
-    double target = 0.0;
-    double esr() const { return error / target; }
-    void add(double y, double t)
-    {
-        error += (y - t) * (y - t);
-        target += t * t;
-    }
-    void add(const ErrorSums& other)
-    {
-        error += other.error;
-        target += other.target;
-    }
-};
-
-// The drive engine's post-stage DC blockers: two 10 Hz high-pass sections in series.
-class DcBlocker
-{
-public:
-    DcBlocker()
-    {
-        for (auto& f : sections)
-        {
-            f.prepare(rate);
-            f.setType(TptSvf::Type::highpass);
-            f.setCutoffFrequency(10.0f);
-            f.setResonance(0.70710678f);
-        }
-    }
-    float process(float x)
-    {
-        for (auto& f : sections)
-            x = f.processSample(x);
-        return x;
-    }
-
-private:
-    std::array<TptSvf, 2> sections;
-};
 
 struct Played
 {

@@ -4,49 +4,15 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "HostedBundle.h"
+
 #include <cmath>
 #include <numbers>
 #include <random>
 
 namespace
 {
-enum class Format
-{
-    vst3,
-    lv2
-};
-
-const char* formatName(Format format)
-{
-    return format == Format::vst3 ? "VST3" : "LV2";
-}
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin(Format format, double sampleRate, int blockSize)
-{
-    juce::OwnedArray<juce::PluginDescription> types;
-    std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
-    if (format == Format::vst3)
-    {
-        pluginFormat = std::make_unique<juce::VST3PluginFormat>();
-        pluginFormat->findAllTypesForFile(types, VOR38_VST3_BUNDLE);
-    }
-    else
-    {
-        pluginFormat = std::make_unique<juce::LV2PluginFormat>();
-        const juce::File bundle(VOR38_LV2_BUNDLE);
-        for (const auto& uri : pluginFormat->searchPathsForPlugins(
-                 juce::FileSearchPath(bundle.getParentDirectory().getFullPathName()), false, false))
-            if (uri.contains("vor38"))
-                pluginFormat->findAllTypesForFile(types, uri);
-    }
-    if (types.isEmpty())
-        return nullptr;
-
-    juce::String error;
-    auto instance = pluginFormat->createInstanceFromDescription(*types[0], sampleRate, blockSize, error);
-    EXPECT_TRUE(error.isEmpty()) << error;
-    return instance;
-}
+using Format = HostedFormat;
 
 // A parameter change at a time, by the parameter's name and its 0..1 value.
 struct Change
@@ -81,7 +47,7 @@ juce::AudioBuffer<float> render(Format format, const juce::AudioBuffer<float>& i
                                 const std::vector<int>& blockSizes, int announced,
                                 const std::vector<Change>& changes)
 {
-    auto plugin = loadPlugin(format, sampleRate, announced);
+    auto plugin = loadBundle(format, sampleRate, announced);
     if (plugin == nullptr)
     {
         ADD_FAILURE() << "cannot load the " << formatName(format) << " bundle";

@@ -3,6 +3,8 @@
 // Loads the VST3 or LV2 bundle this build produced through JUCE's hosting classes, as a DAW does.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 enum class HostedFormat
@@ -41,5 +43,7 @@ inline std::unique_ptr<juce::AudioPluginInstance> loadBundle(HostedFormat format
         return nullptr;
 
     juce::String error;
-    return pluginFormat->createInstanceFromDescription(*types[0], sampleRate, blockSize, error);
+    auto instance = pluginFormat->createInstanceFromDescription(*types[0], sampleRate, blockSize, error);
+    EXPECT_TRUE(error.isEmpty()) << error;
+    return instance;
 }

@@ -5,48 +5,17 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "HostedBundle.h"
+
 #include <cmath>
 
 namespace
 {
-enum class Format
-{
-    vst3,
-    lv2
-};
+using Format = HostedFormat;
 
 const char* const kParameterNames[] = {"Drive",       "Tone",      "Overdrive Switch", "Zener Switch",
                                        "Drive Model", "Auto Gain", "Bypass",           "Input Trim",
                                        "Output Trim", "Mix",       "Highpass",         "Lowpass"};
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin(Format format, double sampleRate, int blockSize)
-{
-    juce::OwnedArray<juce::PluginDescription> types;
-    std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
-
-    if (format == Format::vst3)
-    {
-        pluginFormat = std::make_unique<juce::VST3PluginFormat>();
-        pluginFormat->findAllTypesForFile(types, VOR38_VST3_BUNDLE);
-    }
-    else
-    {
-        pluginFormat = std::make_unique<juce::LV2PluginFormat>();
-        const juce::File bundle(VOR38_LV2_BUNDLE);
-        for (const auto& uri : pluginFormat->searchPathsForPlugins(
-                 juce::FileSearchPath(bundle.getParentDirectory().getFullPathName()), false, false))
-            if (uri.contains("vor38"))
-                pluginFormat->findAllTypesForFile(types, uri);
-    }
-
-    if (types.isEmpty())
-        return nullptr;
-
-    juce::String error;
-    auto instance = pluginFormat->createInstanceFromDescription(*types[0], sampleRate, blockSize, error);
-    EXPECT_TRUE(error.isEmpty()) << error;
-    return instance;
-}
 
 juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, const juce::String& name)
 {
@@ -56,18 +25,13 @@ juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, 
     return nullptr;
 }
 
-const char* formatName(Format f)
-{
-    return f == Format::vst3 ? "VST3" : "LV2";
-}
-
 class RealHost : public ::testing::TestWithParam<Format>
 {
 };
 
 TEST_P(RealHost, LoadsAndExposesTheTwelveParameters)
 {
-    auto plugin = loadPlugin(GetParam(), 48000.0, 512);
+    auto plugin = loadBundle(GetParam(), 48000.0, 512);
     ASSERT_NE(plugin, nullptr) << formatName(GetParam());
     EXPECT_EQ(plugin->getName(), "VOR38");
     for (const auto* name : kParameterNames)
@@ -88,7 +52,7 @@ TEST_P(RealHost, ProcessesAudioAtEveryRateLayoutAndBlockSize)
             {
                 SCOPED_TRACE(juce::String(sampleRate) + " Hz, " + juce::String(channels) + " ch, block " +
                              juce::String(blockSize));
-                auto plugin = loadPlugin(GetParam(), sampleRate, blockSize);
+                auto plugin = loadBundle(GetParam(), sampleRate, blockSize);
                 ASSERT_NE(plugin, nullptr);
                 const auto set =
                     channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
@@ -126,7 +90,7 @@ TEST_P(RealHost, ProcessesAudioAtEveryRateLayoutAndBlockSize)
 
 TEST_P(RealHost, StateRoundTripReturnsToTheSavedValues)
 {
-    auto plugin = loadPlugin(GetParam(), 48000.0, 256);
+    auto plugin = loadBundle(GetParam(), 48000.0, 256);
     ASSERT_NE(plugin, nullptr);
     plugin->prepareToPlay(48000.0, 256);
     juce::AudioBuffer<float> buffer(2, 256);
@@ -180,7 +144,7 @@ TEST(RealHostEditor, Vst3EditorOpensAndClosesRepeatedly)
         juce::X11Symbols::getInstance()->xSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
 #endif
 
-    auto plugin = loadPlugin(Format::vst3, 48000.0, 256);
+    auto plugin = loadBundle(Format::vst3, 48000.0, 256);
     ASSERT_NE(plugin, nullptr);
     ASSERT_TRUE(plugin->hasEditor());
     plugin->prepareToPlay(48000.0, 256);
