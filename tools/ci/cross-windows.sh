@@ -45,7 +45,12 @@ mkdir -p "$deps/include" "$deps/share/cmake"
 ln -sfn /usr/include/nlohmann "$deps/include/nlohmann"
 cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
 
-# The Wine prefix is made before the build, whose test discovery runs the programs.
+# The Wine prefix is made before the build, whose test discovery runs the programs. The Wine server
+# is kept running for the whole script: by default it quits a moment after its last program ends,
+# and a test started just then fails at once, without a line of output.
+mkdir -p "$WINEPREFIX"
+/usr/lib/wine/wineserver --kill 2>/dev/null || true
+/usr/lib/wine/wineserver --persistent
 /usr/lib/wine/wine64 wineboot --init
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 
