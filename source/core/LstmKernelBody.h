@@ -10,7 +10,12 @@
 // the accumulators of a pass stay in registers and a pass covers as many gate vectors as the
 // register file allows. The gates then go through 1 / (1 + 2^a) (sigmoid) or (1 - 2^a) / (1 + 2^a)
 // (tanh) with the pre-scaled a of LstmWeights.h; 2^a comes from the exponent bits and a degree-5
-// polynomial of the fractional part.
+// (degree-4 without fused multiply-add) polynomial of the fractional part. Activated gates go
+// through a small array to the state update, unless one pass covers them all (16 lanes and 32
+// registers): then they stay in registers.
+//
+// The policy's operations and their order are the same for one channel and for two, so the mono and
+// stereo kernels of a policy give the same results bit for bit.
 
 #include "core/LstmKernels.h"
 
