@@ -10,7 +10,12 @@
 // the accumulators of a pass stay in registers and a pass covers as many gate vectors as the
 // register file allows. The gates then go through 1 / (1 + 2^a) (sigmoid) or (1 - 2^a) / (1 + 2^a)
 // (tanh) with the pre-scaled a of LstmWeights.h; 2^a comes from the exponent bits and a degree-5
-// polynomial of the fractional part.
+// (degree-4 without fused multiply-add) polynomial of the fractional part. Activated gates go
+// through a small array to the state update, unless one pass covers them all (16 lanes and 32
+// registers): then they stay in registers.
+//
+// The policy's operations and their order are the same for one channel and for two, so the mono and
+// stereo kernels of a policy give the same results bit for bit.
 
 #include "core/LstmKernels.h"
 
@@ -136,7 +141,7 @@ template <class S> inline typename S::V gateActivation(typename S::V a, int row)
 // h[j0 + Lane] is whatever the policy's broadcastLane gives: a vector with it in every lane, or a
 // handle its multiply-adds multiply by one lane of. Policies whose multiply-adds take a memory
 // operand get the column's address (S::vectorsPerLoad == 1); the others load S::vectorsPerLoad
-// vectors of the column with one instruction and multiply-add from registers.
+// vectors of the column at a time, walking down the column, and multiply-add from registers.
 template <class S, int NumCh, int In, int Begin, int Count, int Lane>
 inline void columnUpdate(const LstmWeights<In>& w, LstmState* const* st, int j0,
                          typename S::V (&acc)[NumCh][Count]) noexcept
@@ -161,11 +166,12 @@ inline void columnUpdate(const LstmWeights<In>& w, LstmState* const* st, int j0,
     {
         constexpr int perLoad = S::vectorsPerLoad;
         static_assert(Count % perLoad == 0, "a pass covers whole loads");
+        const float* next = &w.recurrent[j0 + Lane][Begin * W];
 #pragma GCC unroll 20
         for (int q = 0; q < Count; q += perLoad)
         {
             typename S::V column[perLoad];
-            S::loadVectors(&w.recurrent[j0 + Lane][(Begin + q) * W], column);
+            S::loadVectorsAndAdvance(next, column);
 #pragma GCC unroll 4
             for (int k = 0; k < perLoad; ++k)
 #pragma GCC unroll 2

@@ -41,6 +41,7 @@ struct LstmKernels
                     int numSamples, ConditioningRamp);
 };
 
+// simdPathAvailable(SimdPath::avx2).
 bool cpuHasAvx2Fma() noexcept;
 
 // True when this build holds the path's kernels and this CPU (and its operating system) runs them.

@@ -3,14 +3,32 @@
 //
 // The recurrent update multiplies a weight column by one lane of the h vector (FMLA by element), so
 // h[j] is never broadcast: four columns share one load of h, and each column costs its weight loads
-// (four vectors per LD1) and multiply-adds alone. The 32 vector registers hold 20 accumulators per
-// pass, 12 per channel in stereo.
+// (four vectors per LD1) and multiply-adds alone. A pass holds 16 accumulators (8 per channel in
+// stereo), which leaves registers for the activation's constants: larger passes have the compiler
+// reload them from memory for every gate vector.
 #include "core/LstmKernelTables.h"
 
 #include <arm_neon.h>
 
 namespace
 {
+
+// The 16 floats at p, with p moved past them. GCC computes the address of every vld1q_f32_x4 with
+// an instruction of its own; LD1 with post-increment needs none.
+inline float32x4x4_t loadFourAndAdvance(const float*& p) noexcept
+{
+#if defined(__GNUC__) && !defined(__clang__)
+    float32x4x4_t loaded;
+    asm("ld1 {%S0.4s - %V0.4s}, [%1], #64"
+        : "=w"(loaded), "+r"(p)
+        : "m"(*reinterpret_cast<const float(*)[16]>(p)));
+    return loaded;
+#else
+    const float32x4x4_t loaded = vld1q_f32_x4(p);
+    p += 16;
+    return loaded;
+#endif
+}
 
 struct Neon
 {
@@ -26,8 +44,8 @@ struct Neon
     static constexpr bool scalesByFloatExponent = false;
     static constexpr int exp2Degree = 5;
     static constexpr int width = 4;
-    static constexpr int monoPassVectors = 20;
-    static constexpr int stereoPassVectors = 12;
+    static constexpr int monoPassVectors = 16;
+    static constexpr int stereoPassVectors = 8;
 
     static V load(const float* p) noexcept { return vld1q_f32(p); }
     static void store(float* p, V v) noexcept { vst1q_f32(p, v); }
@@ -43,9 +61,9 @@ struct Neon
     static V min(V a, V b) noexcept { return vminnmq_f32(a, b); }
     static V max(V a, V b) noexcept { return vmaxnmq_f32(a, b); }
     static V mulAdd(V a, V b, V c) noexcept { return vfmaq_f32(c, a, b); }
-    static void loadVectors(const float* p, V (&v)[vectorsPerLoad]) noexcept
+    static void loadVectorsAndAdvance(const float*& p, V (&v)[vectorsPerLoad]) noexcept
     {
-        const float32x4x4_t loaded = vld1q_f32_x4(p);
+        const float32x4x4_t loaded = loadFourAndAdvance(p);
         for (int k = 0; k < vectorsPerLoad; ++k)
             v[k] = loaded.val[k];
     }
