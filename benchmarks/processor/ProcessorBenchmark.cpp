@@ -1,6 +1,7 @@
 // The whole processBlock at default settings, stereo, 512-sample blocks, and its main stages alone,
-// on both SIMD paths. Figures are per block; items per second are sample frames per second, so
-// "x real time" is items_per_second / sample rate.
+// on every SIMD path this CPU has (the others report an error and are skipped). Figures are per block; items
+// per second are sample frames per second, so "x real time" is items_per_second / sample rate.
+#include "processor/HalfBandOversampler.h"
 #include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -14,7 +15,16 @@ constexpr int kBlock = 512;
 
 vor38::SimdPath pathOf(const benchmark::State& state)
 {
-    return state.range(1) == 0 ? vor38::SimdPath::baseline : vor38::SimdPath::avx2;
+    return static_cast<vor38::SimdPath>(state.range(1));
+}
+
+// False (and the case marked skipped) when this CPU lacks the case's kernels.
+bool pathAvailable(benchmark::State& state)
+{
+    if (vor38::simdPathAvailable(pathOf(state)))
+        return true;
+    state.SkipWithError("this CPU lacks the path");
+    return false;
 }
 
 // Two partials; the right channel's lower partial is a radian ahead, so the channels differ (a
@@ -37,10 +47,12 @@ void setLabel(benchmark::State& state, double sampleRate, const std::string& suf
     state.SetItemsProcessed(int64_t(state.iterations()) * kBlock);
 }
 
-// Arguments: sample rate, path (1 AVX2, 0 baseline) and, optionally, 1 for a mono source on both
+// Arguments: sample rate, path (a vor38::SimdPath) and, optionally, 1 for a mono source on both
 // channels.
 void WholeProcessBlock(benchmark::State& state)
 {
+    if (!pathAvailable(state))
+        return;
     const juce::ScopedJuceInitialiser_GUI juce;
     const bool monoSource = state.range(2) == 1;
     const double sampleRate = double(state.range(0));
@@ -71,6 +83,8 @@ void WholeProcessBlock(benchmark::State& state)
 // Figures are per 512 sample frames whatever the block size, so the times compare directly.
 void HostBlockSize(benchmark::State& state)
 {
+    if (!pathAvailable(state))
+        return;
     const juce::ScopedJuceInitialiser_GUI juce;
     const int hostBlock = int(state.range(0));
     auto processor = std::make_unique<QuarvelAudioProcessor>();
@@ -106,8 +120,12 @@ void HostBlockSize(benchmark::State& state)
 // The network stage alone: the drive engine on a block of the rate it runs at (2x at 48 kHz).
 void DriveEngineOnly(benchmark::State& state)
 {
+    if (!pathAvailable(state))
+        return;
     const double sampleRate = double(state.range(0));
-    const int factor = TrainingRateStage::factorExponentFor(sampleRate, vor38::ModelMetadata::defaultSampleRate) == 1 ? 2 : 1;
+    const int factor =
+        TrainingRateStage::factorExponentFor(sampleRate, vor38::ModelMetadata::defaultSampleRate) == 1 ? 2
+                                                                                                       : 1;
     const juce::ScopedJuceInitialiser_GUI juce;
     auto processor = std::make_unique<QuarvelAudioProcessor>();
     auto& engine = processor->driveEngine;
@@ -132,12 +150,16 @@ void DriveEngineOnly(benchmark::State& state)
 }
 
 // The 2x oversampler's round trip alone (the processor runs it once, and once more for the dry
-// path when the mix is below 100 %).
+// path when the mix is below 100 %): JUCE's at maximum quality (argument 0) against ours, which
+// gives the same samples (argument 1).
 void OversamplingRoundTrip(benchmark::State& state)
 {
-    juce::dsp::Oversampling<float> oversampler(
+    const bool ours = state.range(0) == 1;
+    juce::dsp::Oversampling<float> juceOversampler(
         2, 1, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, false);
-    oversampler.initProcessing(kBlock);
+    juceOversampler.initProcessing(kBlock);
+    HalfBandOversampler oursOversampler;
+    oursOversampler.prepare(2, kBlock);
     juce::AudioBuffer<float> buffer(2, kBlock);
     int block = 0;
     for (auto _ : state)
@@ -145,11 +167,21 @@ void OversamplingRoundTrip(benchmark::State& state)
         state.PauseTiming();
         fillGuitarLike(buffer, block++);
         state.ResumeTiming();
-        juce::dsp::AudioBlock<float> audio(buffer);
-        oversampler.processSamplesUp(audio);
-        oversampler.processSamplesDown(audio);
+        if (ours)
+        {
+            oursOversampler.processSamplesUp(buffer.getArrayOfReadPointers(), 2, kBlock);
+            oursOversampler.processSamplesDown(buffer.getArrayOfWritePointers(), 2, kBlock);
+        }
+        else
+        {
+            juce::dsp::AudioBlock<float> audio(buffer);
+            juceOversampler.processSamplesUp(audio);
+            juceOversampler.processSamplesDown(audio);
+        }
+        benchmark::DoNotOptimize(buffer.getReadPointer(0));
     }
-    setLabel(state, 48000.0);
+    state.SetLabel(ours ? "ours @48000 Hz" : "JUCE @48000 Hz");
+    state.SetItemsProcessed(int64_t(state.iterations()) * kBlock);
 }
 
 // Tilt EQ plus both filters switched in, stereo.
@@ -183,23 +215,26 @@ void ToneAndFilters(benchmark::State& state)
     setLabel(state, 48000.0);
 }
 
+constexpr vor38::SimdPath x86Paths[] = {vor38::SimdPath::avx512, vor38::SimdPath::avx2,
+                                        vor38::SimdPath::baseline};
+
 void ratesAndPaths(benchmark::internal::Benchmark* b)
 {
-    for (const int path : {1, 0})
+    for (const auto path : x86Paths)
         for (const int rate : {44100, 48000, 96000, 192000})
-            b->Args({rate, path, 0});
+            b->Args({rate, static_cast<int>(path), 0});
 }
 
 void monoSourceAt48k(benchmark::internal::Benchmark* b)
 {
-    for (const int path : {1, 0})
-        b->Args({48000, path, 1});
+    for (const auto path : x86Paths)
+        b->Args({48000, static_cast<int>(path), 1});
 }
 } // namespace
 
 BENCHMARK(WholeProcessBlock)->Apply(ratesAndPaths)->Apply(monoSourceAt48k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HostBlockSize)->Args({512, 1})->Args({32, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(DriveEngineOnly)->Apply(ratesAndPaths)->Unit(benchmark::kMicrosecond);
-BENCHMARK(OversamplingRoundTrip)->Args({48000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(OversamplingRoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ToneAndFilters)->Args({48000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -253,6 +253,19 @@ void DriveDSP::applyMakeupGain(const Piece& piece)
 void DriveDSP::runDcBlockers(std::array<vor38::TptSvf, 2>& first, std::array<vor38::TptSvf, 2>& second,
                              const Piece& piece)
 {
+    if (piece.numChannels == 2)
+    {
+        // Both channels in one loop: each sample waits on the one before it through both filters,
+        // and the other channel's chain fills that wait.
+        float* left = piece.channel(0);
+        float* right = piece.channel(1);
+        for (int n = 0; n < piece.numSamples; ++n)
+        {
+            left[n] = second[0].processSample(first[0].processSample(left[n]));
+            right[n] = second[1].processSample(first[1].processSample(right[n]));
+        }
+        return;
+    }
     for (int c = 0; c < piece.numChannels; ++c)
     {
         auto& a = first[static_cast<std::size_t>(c)];

@@ -23,14 +23,8 @@ void TrainingRateStage::prepare(double hostRate, double trainingRate, int numCha
     exponent = factorExponentFor(hostRate, trainingRate);
     stageRate = std::ldexp(hostRate, exponent);
 
-    oversampler.reset();
     if (exponent == 1)
-    {
-        oversampler = std::make_unique<juce::dsp::Oversampling<float>>(
-            static_cast<size_t>(numChannels), 1, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
-            true, false);
-        oversampler->initProcessing(static_cast<size_t>(maxBlockSize));
-    }
+        oversampler.prepare(numChannels, maxBlockSize);
     else if (exponent == -1)
     {
         halfRate.prepare(maxBlockSize);
@@ -39,15 +33,14 @@ void TrainingRateStage::prepare(double hostRate, double trainingRate, int numCha
 
 void TrainingRateStage::reset() noexcept
 {
-    if (oversampler != nullptr)
-        oversampler->reset();
+    oversampler.reset();
     halfRate.reset();
 }
 
 int TrainingRateStage::getLatencyInSamples() const noexcept
 {
     if (exponent == 1)
-        return static_cast<int>(oversampler->getLatencyInSamples());
+        return oversampler.getLatencyInSamples();
     return exponent == -1 ? halfRate.getLatencyInSamples() : 0;
 }
 
@@ -58,11 +51,12 @@ void TrainingRateStage::process(juce::dsp::AudioBlock<float> block, DriveDSP* en
         block.getChannelPointer(0), numChannels > 1 ? block.getChannelPointer(1) : nullptr};
     if (exponent == 1)
     {
-        auto up = oversampler->processSamplesUp(block);
-        float* upChannels[HalfBandRoundTrip::maxChannels] = {
-            up.getChannelPointer(0), numChannels > 1 ? up.getChannelPointer(1) : nullptr};
-        runEngine(engine, upChannels, numChannels, static_cast<int>(up.getNumSamples()));
-        oversampler->processSamplesDown(block);
+        const int numSamples = static_cast<int>(block.getNumSamples());
+        oversampler.processSamplesUp(channels, numChannels, numSamples);
+        float* upChannels[HalfBandOversampler::maxChannels] = {
+            oversampler.upChannel(0), numChannels > 1 ? oversampler.upChannel(1) : nullptr};
+        runEngine(engine, upChannels, numChannels, 2 * numSamples);
+        oversampler.processSamplesDown(channels, numChannels, numSamples);
     }
     else if (exponent == -1)
     {

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "drive/DriveDSP.h"
+#include "processor/HalfBandOversampler.h"
 #include "processor/HalfBandRoundTrip.h"
 
 #include <juce_dsp/juce_dsp.h>
-
-#include <memory>
 
 // Runs the drive engine as near the rate its networks were trained at (96 kHz) as a factor of two
 // gets it: 2x oversampled at 44.1 and 48 kHz, at the host rate at 88.2 and 96 kHz, 2x decimated at
@@ -40,6 +39,6 @@ public:
 private:
     int exponent = 0;
     double stageRate = 0.0;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    HalfBandOversampler oversampler;
     HalfBandRoundTrip halfRate;
 };
