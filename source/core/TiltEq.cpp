@@ -1,5 +1,6 @@
 #include "core/TiltEq.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -66,6 +67,15 @@ void TiltEq::setPosition(float newPosition)
 void TiltEq::reset()
 {
     states = {};
+}
+
+double TiltEq::heldMagnitude() const noexcept
+{
+    double largest = 0.0;
+    for (const auto& channel : states)
+        for (const auto& s : channel)
+            largest = std::max({largest, std::abs(s.x1), std::abs(s.x2), std::abs(s.y1), std::abs(s.y2)});
+    return largest;
 }
 
 void TiltEq::updateCoefficients()

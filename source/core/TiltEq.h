@@ -31,6 +31,8 @@ public:
     float getPosition() const noexcept { return position; }
 
     void reset();
+    // The largest magnitude in the shelves' memories: what the filter still holds.
+    double heldMagnitude() const noexcept;
     void process(float* const* channels, int numChannels, int numSamples) noexcept;
 
     const Coefficients& lowShelfCoefficients() const noexcept { return low; }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace vor38
 {
 
@@ -45,6 +48,9 @@ public:
             return yLP;
         }
     }
+
+    // The larger magnitude of the two integrator states: what the filter still holds.
+    float heldMagnitude() const noexcept { return std::max(std::abs(s1), std::abs(s2)); }
 
     Type getType() const noexcept { return type; }
     float getCutoffFrequency() const noexcept { return cutoffHz; }

@@ -38,6 +38,22 @@ void scale(float* const* channels, int numChannels, int numSamples, float gain)
             channels[c][n] *= gain;
 }
 
+bool isSilent(const float* samples, int numSamples)
+{
+    for (int n = 0; n < numSamples; ++n)
+        if (samples[n] != 0.0f)
+            return false;
+    return true;
+}
+
+float peakOf(const float* samples, int numSamples)
+{
+    float peak = 0.0f;
+    for (int n = 0; n < numSamples; ++n)
+        peak = std::max(peak, std::abs(samples[n]));
+    return peak;
+}
+
 bool isFinite(const float* samples, int numSamples)
 {
     // x * 0 is 0 for finite x and NaN for NaN and infinities.
@@ -112,10 +128,14 @@ void DriveDSP::prepare(double newSampleRate, const vor38::SampleGrid& newStepGri
         currentRight->reset();
 
     fillWarmupTone();
+    clearRest();
 }
 
 void DriveDSP::warmUp()
 {
+    // Warming up is silence, but it must run the networks all the way.
+    const bool allowed = restAllowed;
+    restAllowed = false;
     for (int done = 0; done < settleLength;)
     {
         const int length = stepGrid.samplesToStepEnd();
@@ -126,6 +146,8 @@ void DriveDSP::warmUp()
         done += length;
     }
     stepGrid.restart();
+    restAllowed = allowed;
+    clearRest();
 }
 
 void DriveDSP::release()
@@ -135,6 +157,7 @@ void DriveDSP::release()
     if (currentRight != nullptr)
         currentRight->reset();
     clearDcBlockers();
+    clearRest();
 }
 
 void DriveDSP::requestModel(int newModelIndex)
@@ -173,9 +196,70 @@ void DriveDSP::processBlock(float* const* channels, int numChannels, int numSamp
         const int length = std::min(numSamples - start, samplesToNextEvent());
         processPiece({channels, numChannels, start, length});
         start += length;
-        if (stepGrid.advance(length))
-            finishStep();
+        advanceGrid(length);
     }
+}
+
+void DriveDSP::advanceGrid(int numSamples)
+{
+    if (!stepGrid.advance(numSamples))
+        return;
+    finishStep();
+    updateRest();
+}
+
+void DriveDSP::skipWhileResting(int numSamples)
+{
+    for (int start = 0; start < numSamples;)
+    {
+        const int length = std::min(numSamples - start, stepGrid.samplesToStepEnd());
+        start += length;
+        advanceGrid(length);
+    }
+}
+
+void DriveDSP::setRestAllowed(bool allowed)
+{
+    restAllowed = allowed;
+    clearRest();
+}
+
+// What wakes a resting engine besides sound: a drive ramp (the conditioned networks hear the drive
+// even in silence), any part of a model switch, a make-up or offset ramp.
+bool DriveDSP::settingsMoving() const noexcept
+{
+    return driveRamp.isSmoothing() || makeupRamp.isSmoothing() || offsetRamp.isSmoothing() ||
+           transitionStep.load() != 0 || blendActive.load();
+}
+
+bool DriveDSP::preNetworkStatesQuiet() const noexcept
+{
+    for (const auto* stage : {&preDc1, &preDc2})
+        for (const auto& filter : *stage)
+            if (filter.heldMagnitude() > restLevel)
+                return false;
+    return true;
+}
+
+// At the end of each step: rest begins after enough silent steps that left nothing audible.
+void DriveDSP::updateRest()
+{
+    if (!resting)
+    {
+        silentSteps = stepSilent ? silentSteps + 1 : 0;
+        resting = restAllowed && silentSteps >= silentStepsBeforeRest && stepPeak <= restLevel &&
+                  !settingsMoving() && preNetworkStatesQuiet();
+    }
+    stepSilent = true;
+    stepPeak = 0.0f;
+}
+
+void DriveDSP::clearRest() noexcept
+{
+    resting = false;
+    silentSteps = 0;
+    stepSilent = true;
+    stepPeak = 0.0f;
 }
 
 int DriveDSP::samplesToNextEvent() const noexcept
@@ -189,6 +273,19 @@ int DriveDSP::samplesToNextEvent() const noexcept
 void DriveDSP::processPiece(const Piece& piece)
 {
     const Piece modelled{piece.channels, std::min(piece.numChannels, 2), piece.start, piece.numSamples};
+    bool silent = true;
+    for (int c = 0; c < piece.numChannels && silent; ++c)
+        silent = isSilent(piece.channel(c), piece.numSamples);
+    if (resting)
+    {
+        // Silence in, silence out, every state held.
+        if (silent && !settingsMoving())
+            return;
+        resting = false;
+        silentSteps = 0;
+    }
+    stepSilent = stepSilent && silent;
+
     applyDriveGain(piece);
     runDcBlockers(preDc1, preDc2, modelled);
     runModels(piece);
@@ -196,6 +293,10 @@ void DriveDSP::processPiece(const Piece& piece)
     runDcBlockers(postDc1, postDc2, modelled);
     recoverFromNonFinite(modelled);
     runTransition(piece);
+
+    if (stepSilent)
+        for (int c = 0; c < piece.numChannels; ++c)
+            stepPeak = std::max(stepPeak, peakOf(piece.channel(c), piece.numSamples));
 }
 
 void DriveDSP::prewarmModel(RT_LSTM& left, RT_LSTM& right, float driveValue)

@@ -16,6 +16,10 @@
 // steps, one silent step in which the new model is reset and warmed up, fade-in).
 // The switch sequence advances on a grid of fixed-duration steps (vor38::SampleGrid) at absolute
 // sample positions, so how the caller cuts its blocks changes nothing in the output.
+// Rest: after two steps of exact digital silence in which the output stayed at or below restLevel,
+// the engine stops running its networks and writes silence, holding every state, until a sample
+// that is not zero arrives or a setting moves (left alone, the networks' constant output and float
+// rounding keep the DC blockers circling below -200 dBFS for ever, which costs as much as music).
 // About 650 kB (eight models by value): hold it by value in a heap object, never create it on the
 // audio thread. processBlock accepts any block length and allocates nothing.
 class DriveDSP
@@ -31,6 +35,10 @@ public:
     static constexpr int settleLength = 5000;
     // The step's place in the switch sequence: 12..7 fade out, 6 swaps, 5..1 fade in.
     static constexpr int swapStep = 6;
+    // The largest output (and pre-network state) a silent step may leave for the engine to rest:
+    // -160 dBFS, so what rest leaves out stays far below what the chain's 1e-6 allows.
+    static constexpr float restLevel = 1.0e-8f;
+    static constexpr int silentStepsBeforeRest = 2;
 
     DriveDSP();
 
@@ -65,6 +73,15 @@ public:
     // Resets a pair of models and runs five passes of a quiet 100 Hz tone through them.
     void prewarmModel(RT_LSTM& left, RT_LSTM& right, float driveValue);
 
+    // True while the engine rests (see above).
+    bool isResting() const noexcept { return resting; }
+    // Moves the step grid on by numSamples of silence while resting, as processBlock would, for a
+    // caller that skips the engine altogether then.
+    void skipWhileResting(int numSamples);
+    // On by default; off, the engine always runs everything (the reference rest is measured
+    // against).
+    void setRestAllowed(bool allowed);
+
     void setTransitionStep(int step) { transitionStep.store(step); }
     int getTransitionStep() const { return transitionStep.load(); }
     int getModelIndex() const { return modelIndex; }
@@ -95,6 +112,11 @@ private:
     };
 
     int samplesToNextEvent() const noexcept;
+    void advanceGrid(int numSamples);
+    bool settingsMoving() const noexcept;
+    bool preNetworkStatesQuiet() const noexcept;
+    void updateRest();
+    void clearRest() noexcept;
     void processPiece(const Piece& piece);
     void finishStep();
     void applyDriveGain(const Piece& piece);
@@ -142,6 +164,13 @@ private:
     float offsetSum = 0.0f;
 
     vor38::SampleGrid stepGrid;
+
+    bool resting = false;
+    bool restAllowed = true;
+    int silentSteps = 0;
+    bool stepSilent = true; // every input sample of this step so far was zero
+    float stepPeak = 0.0f;  // the largest output magnitude of this step so far
+
     std::array<float, warmupLength> warmupTone{};
     // Two channels of one step of silence for warmUp(), sized by prepare().
     std::array<std::vector<float>, 2> silence;

@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -112,6 +113,16 @@ void HalfBandOversampler::reset() noexcept
     for (auto* histories : {&upInput, &downEven, &downOdd})
         for (auto& history : *histories)
             history.clear();
+}
+
+float HalfBandOversampler::largestHeld() const noexcept
+{
+    float largest = 0.0f;
+    for (const auto* histories : {&upInput, &downEven, &downOdd})
+        for (const auto& history : *histories)
+            for (int n = 0; n < history.length && !history.samples.empty(); ++n)
+                largest = std::max(largest, std::abs(history.samples[static_cast<std::size_t>(n)]));
+    return largest;
 }
 
 int HalfBandOversampler::getLatencyInSamples() const noexcept

@@ -20,6 +20,8 @@ public:
     void prepare(int numChannels, int maxBlockSize);
     // Clears the filter memories.
     void reset() noexcept;
+    // The largest magnitude the filter memories hold.
+    float largestHeld() const noexcept;
     // JUCE's figure for the same oversampler: half the two filters' orders, in samples at the
     // lower rate, rounded down.
     int getLatencyInSamples() const noexcept;

@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -77,6 +78,41 @@ void HalfBandRoundTrip::reset() noexcept
     heldBack.fill(0.0f);
     secondOfPairNext = false;
     holdingBack = true;
+}
+
+void HalfBandRoundTrip::clearMemories() noexcept
+{
+    for (auto& history : decimatorInput)
+        history.clear();
+    for (auto& history : interpolatorInput)
+        history.clear();
+    heldBack.fill(0.0f);
+}
+
+float HalfBandRoundTrip::largestHeld() const noexcept
+{
+    float largest = 0.0f;
+    for (const auto* histories : {&decimatorInput, &interpolatorInput})
+        for (const auto& history : *histories)
+            for (float sample : history.samples)
+                largest = std::max(largest, std::abs(sample));
+    for (float sample : heldBack)
+        largest = std::max(largest, std::abs(sample));
+    return largest;
+}
+
+int HalfBandRoundTrip::skipSilence(int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return 0;
+    // decimate(): a half-rate sample at every second sample of a pair.
+    const int made = secondOfPairNext ? (numSamples + 1) / 2 : numSamples / 2;
+    secondOfPairNext = numSamples % 2 == 1 ? !secondOfPairNext : secondOfPairNext;
+    // interpolate(): two outputs per half-rate sample after the one held back; one too many is
+    // held back (silence, like everything here).
+    holdingBack = (holdingBack ? 1 : 0) + 2 * made > numSamples;
+    heldBack.fill(0.0f);
+    return made;
 }
 
 int HalfBandRoundTrip::getLatencyInSamples() const noexcept

@@ -24,7 +24,14 @@ public:
     void prepare(int maxBlockSize);
     // Clears the filter memories and starts on the first sample of a pair.
     void reset() noexcept;
+    // Clears the filter memories only; the pair phase stays.
+    void clearMemories() noexcept;
     int getLatencyInSamples() const noexcept;
+    // The largest magnitude the filter memories hold.
+    float largestHeld() const noexcept;
+    // What process() does to the pair phase for numSamples of silence through silent memories,
+    // without the filters; answers how many half-rate samples the stage would have had.
+    int skipSilence(int numSamples) noexcept;
 
     // Replaces the block (numChannels <= maxChannels) by its trip through the half rate, on which
     // stage(float* const* channels, int numChannels, int numSamples) works in place.

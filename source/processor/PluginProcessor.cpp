@@ -134,6 +134,7 @@ void QuarvelAudioProcessor::prepareToPlay(double sampleRate, int /*maximumExpect
     driveEngine.prepare(engineRate / 2.0, vor38::SampleGrid(engineRate));
 
     // Settle the models and the DC blockers on silence, then start on the last fade-in steps.
+    driveEngine.setRestAllowed(silenceMode != SilenceMode::neverRest);
     driveEngine.warmUp();
     driveEngine.setTransitionStep(3);
 
@@ -171,6 +172,12 @@ void QuarvelAudioProcessor::prepareToPlay(double sampleRate, int /*maximumExpect
     dryBuffer.setSize(numChannels, preparedBlockSize);
     dryBuffer.clear();
 
+    idle = false;
+    silentSteps = 0;
+    stepSilent = true;
+    controlsSteady = true;
+    stepControls = readControls();
+
     reportedLatency = driveStage.getLatencyInSamples();
     if (reportedLatency != getLatencySamples())
         setLatencySamples(reportedLatency);
@@ -205,11 +212,132 @@ void QuarvelAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     for (int start = 0; start < numSamples;)
     {
         const int length = std::min(numSamples - start, grid.samplesToStepEnd());
-        processChunk(whole.getSubBlock(static_cast<size_t>(start), static_cast<size_t>(length)));
+        auto chunk = whole.getSubBlock(static_cast<size_t>(start), static_cast<size_t>(length));
+        if (idle && !mayStayIdle(chunk))
+        {
+            idle = false;
+            silentSteps = 0;
+        }
+        if (idle && silenceMode == SilenceMode::skip)
+        {
+            processIdleChunk(chunk);
+        }
+        else
+        {
+            stepSilent = stepSilent && isSilent(chunk);
+            controlsSteady = controlsSteady && readControls() == stepControls;
+            processChunk(chunk);
+        }
         start += length;
         if (grid.advance(length))
+        {
             finishStep();
+            updateIdle();
+        }
     }
+}
+
+QuarvelAudioProcessor::Controls QuarvelAudioProcessor::readControls() const
+{
+    return {overdriveSwitchParam->get(),
+            zenerSwitchParam->get(),
+            autoGainParam->get(),
+            driveParam->get(),
+            toneParam->get(),
+            highpassFreqParam->get(),
+            lowpassFreqParam->get(),
+            inputTrimParam->get(),
+            outputTrimParam->get(),
+            mixParam->get()};
+}
+
+// Silent as processChunk takes it: a non-finite sample counts as silence there too.
+bool QuarvelAudioProcessor::isSilent(const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        const float* samples = block.getChannelPointer(channel);
+        for (size_t n = 0; n < block.getNumSamples(); ++n)
+            if (samples[n] != 0.0f && std::isfinite(samples[n]))
+                return false;
+    }
+    return true;
+}
+
+bool QuarvelAudioProcessor::mayStayIdle(const juce::dsp::AudioBlock<float>& block) const
+{
+    return isSilent(block) && readControls() == stepControls && rampsSettled() && driveEngine.isResting();
+}
+
+// What processChunk does to silence while idle, without the arithmetic that gives silence: the
+// output is silence, the auto-gain and meter counters count it, the clocks move on.
+void QuarvelAudioProcessor::processIdleChunk(juce::dsp::AudioBlock<float> block)
+{
+    const int numChannels = static_cast<int>(block.getNumChannels());
+    const int numSamples = static_cast<int>(block.getNumSamples());
+    block.clear();
+    if (autoGainParam->get())
+        for (int channel = 0; channel < numChannels; ++channel)
+            autoGains[static_cast<size_t>(channel)].measureSilence(numSamples);
+    driveStage.skipSilence(numSamples, &driveEngine);
+    if (dryAlignerRunning)
+        dryAligner.skipSilence(numSamples, nullptr);
+    meterSamples += numChannels * numSamples;
+}
+
+// At the end of each step: idle begins after two silent steps with steady controls, once the engine
+// rests, no ramp moves and nothing the filters hold is above the engine's rest level.
+void QuarvelAudioProcessor::updateIdle()
+{
+    if (!idle)
+    {
+        silentSteps = stepSilent && controlsSteady ? silentSteps + 1 : 0;
+        if (silenceMode != SilenceMode::neverRest && silentSteps >= 2 && driveEngine.isResting() &&
+            rampsSettled() && largestHeldState() <= DriveDSP::restLevel)
+        {
+            clearHeldStates();
+            idle = true;
+        }
+    }
+    stepSilent = true;
+    controlsSteady = true;
+    stepControls = readControls();
+}
+
+bool QuarvelAudioProcessor::rampsSettled() const noexcept
+{
+    for (const auto* ramp : {&inputTrimRamp, &outputTrimRamp, &mixRamp})
+        if (ramp->isSmoothing())
+            return false;
+    for (const auto& autoGain : autoGains)
+        if (autoGain.isGainMoving())
+            return false;
+    return true;
+}
+
+float QuarvelAudioProcessor::largestHeldState() const noexcept
+{
+    float largest = std::max(static_cast<float>(tiltEq.heldMagnitude()), driveStage.largestHeld());
+    if (dryAlignerRunning)
+        largest = std::max(largest, dryAligner.largestHeld());
+    for (const auto* filters : {&highpassFilters, &lowpassFilters})
+        for (const auto& filter : *filters)
+            largest = std::max(largest, filter.heldMagnitude());
+    for (const auto& autoGain : autoGains)
+        largest = std::max(largest, autoGain.heldMagnitude());
+    return largest;
+}
+
+void QuarvelAudioProcessor::clearHeldStates() noexcept
+{
+    tiltEq.reset();
+    driveStage.clearMemories();
+    dryAligner.clearMemories();
+    for (auto* filters : {&highpassFilters, &lowpassFilters})
+        for (auto& filter : *filters)
+            filter.reset();
+    for (auto& autoGain : autoGains)
+        autoGain.clearWeighting();
 }
 
 void QuarvelAudioProcessor::processChunk(juce::dsp::AudioBlock<float> block)
@@ -419,6 +547,24 @@ void QuarvelAudioProcessor::AutoGainProcessor::StepEnergy::add(vor38::TptSvf& we
     numSamples += count;
 }
 
+float QuarvelAudioProcessor::AutoGainProcessor::heldMagnitude() const noexcept
+{
+    return std::max(inputWeighting.heldMagnitude(), outputWeighting.heldMagnitude());
+}
+
+void QuarvelAudioProcessor::AutoGainProcessor::clearWeighting() noexcept
+{
+    inputWeighting.reset();
+    outputWeighting.reset();
+}
+
+void QuarvelAudioProcessor::AutoGainProcessor::measureSilence(int numSamples) noexcept
+{
+    // Cleared weighting filters turn silence into silence, which adds nothing to the sums.
+    inputEnergy.numSamples += numSamples;
+    outputEnergy.numSamples += numSamples;
+}
+
 float QuarvelAudioProcessor::AutoGainProcessor::StepEnergy::takeRms()
 {
     const auto rms = static_cast<float>(std::sqrt(sumOfSquares / numSamples));
@@ -531,7 +677,8 @@ bool isSafeToParse(const void* data, int sizeInBytes)
     auto text = std::string_view(bytes + 8, static_cast<size_t>(length));
     text = text.substr(0, text.find('\0'));
     const auto declarationEnd = text.starts_with("<?") ? text.find("?>") : 0;
-    return declarationEnd != std::string_view::npos && text.find("<?", declarationEnd) == std::string_view::npos;
+    return declarationEnd != std::string_view::npos &&
+           text.find("<?", declarationEnd) == std::string_view::npos;
 }
 } // namespace
 

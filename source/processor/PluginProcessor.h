@@ -40,6 +40,13 @@ public:
         float getOutputLevel() const noexcept { return outputLevel; }
         float getTargetGain() const noexcept { return gainRamp.getTargetValue(); }
         float getCurrentGain() const noexcept { return gainRamp.getCurrentValue(); }
+        bool isGainMoving() const noexcept { return gainRamp.isSmoothing(); }
+
+        // For the chain's rest: what the weighting filters still hold, clearing them, and what
+        // measuring numSamples of silence through cleared filters does (it counts them).
+        float heldMagnitude() const noexcept;
+        void clearWeighting() noexcept;
+        void measureSilence(int numSamples) noexcept;
 
         static constexpr float silenceLevel = 0.0001f;
         static constexpr float minimumGain = 0.1f;
@@ -129,7 +136,40 @@ public:
     // cut where a step ends.
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
 
+    // Digital silence: after two silent steps in which the drive engine came to rest and every
+    // filter memory fell to -160 dBFS or below, the chain clears those memories and is idle: its
+    // output is silence until a sample that is not zero arrives or a control moves. `skip` (the
+    // plug-in) then only moves the clocks and counters on; `computeAtRest` runs every stage all the
+    // same (same output: the reference for tests); `neverRest` never rests, the engine included
+    // (the uninterrupted processing waking up is measured against).
+    enum class SilenceMode
+    {
+        skip,
+        computeAtRest,
+        neverRest
+    };
+    // Call before prepareToPlay.
+    void setSilenceMode(SilenceMode mode) noexcept { silenceMode = mode; }
+    bool isIdle() const noexcept { return idle; }
+
 private:
+    // Every control processChunk reads, as the values it reads.
+    struct Controls
+    {
+        bool overdrive, zener, autoGain;
+        float drive, tone, highpass, lowpass, inputTrim, outputTrim, mix;
+
+        bool operator==(const Controls&) const = default;
+    };
+    Controls readControls() const;
+    static bool isSilent(const juce::dsp::AudioBlock<float>& block) noexcept;
+    bool mayStayIdle(const juce::dsp::AudioBlock<float>& block) const;
+    void processIdleChunk(juce::dsp::AudioBlock<float> block);
+    void updateIdle();
+    bool rampsSettled() const noexcept;
+    float largestHeldState() const noexcept;
+    void clearHeldStates() noexcept;
+
     void loadEmbeddedModels();
     void lookUpParameterHandles();
     void processChunk(juce::dsp::AudioBlock<float> block);
@@ -163,6 +203,13 @@ private:
     int lastModelIndex = -1;
     double currentSampleRate = 44100.0;
     int preparedBlockSize = 0;
+
+    SilenceMode silenceMode = SilenceMode::skip;
+    bool idle = false;
+    int silentSteps = 0;
+    bool stepSilent = true;     // every input sample of this step so far was zero
+    bool controlsSteady = true; // no control moved during this step
+    Controls stepControls{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuarvelAudioProcessor)
 };

@@ -69,3 +69,24 @@ void TrainingRateStage::process(juce::dsp::AudioBlock<float> block, DriveDSP* en
         runEngine(engine, channels, numChannels, static_cast<int>(block.getNumSamples()));
     }
 }
+
+void TrainingRateStage::clearMemories() noexcept
+{
+    oversampler.reset();
+    halfRate.clearMemories();
+}
+
+float TrainingRateStage::largestHeld() const noexcept
+{
+    if (exponent == 1)
+        return oversampler.largestHeld();
+    return exponent == -1 ? halfRate.largestHeld() : 0.0f;
+}
+
+void TrainingRateStage::skipSilence(int numSamples, DriveDSP* engine) noexcept
+{
+    const int stageSamples =
+        exponent == 1 ? 2 * numSamples : (exponent == -1 ? halfRate.skipSilence(numSamples) : numSamples);
+    if (engine != nullptr)
+        engine->skipWhileResting(stageSamples);
+}

@@ -36,6 +36,15 @@ public:
     // engine processing it there; without an engine only the conversions run.
     void process(juce::dsp::AudioBlock<float> block, DriveDSP* engine);
 
+    // Clears the rate converters' memories, keeping their clocks.
+    void clearMemories() noexcept;
+    // The largest magnitude the rate converters' memories hold.
+    float largestHeld() const noexcept;
+    // Stands for process() on numSamples of silence while the converters hold silence and the
+    // engine (if any) rests: only the clocks move on (the converters' pair phase, the engine's
+    // step grid).
+    void skipSilence(int numSamples, DriveDSP* engine) noexcept;
+
 private:
     int exponent = 0;
     double stageRate = 0.0;
