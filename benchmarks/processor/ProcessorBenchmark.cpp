@@ -78,6 +78,37 @@ void WholeProcessBlock(benchmark::State& state)
     setLabel(state, sampleRate, monoSource ? ", mono source" : "");
 }
 
+// The whole processBlock on digital silence, once the chain has gone idle (after a second of it):
+// what a silent track costs. Compare with WholeProcessBlock at the same rate and path.
+void SilentProcessBlock(benchmark::State& state)
+{
+    if (!pathAvailable(state))
+        return;
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const double sampleRate = double(state.range(0));
+    auto processor = std::make_unique<QuarvelAudioProcessor>();
+    processor->driveEngine.setSimdPath(pathOf(state));
+    processor->prepareToPlay(sampleRate, kBlock);
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < int(sampleRate) / kBlock; ++i)
+    {
+        buffer.clear();
+        processor->processBlock(buffer, midi);
+    }
+    if (!processor->isIdle())
+        state.SkipWithError("the chain did not go idle");
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        buffer.clear();
+        state.ResumeTiming();
+        processor->processBlock(buffer, midi);
+        benchmark::DoNotOptimize(buffer.getReadPointer(0));
+    }
+    setLabel(state, sampleRate, ", silence");
+}
+
 // The whole processBlock at 48 kHz, default settings, fed in host blocks of 1, 32 or 512 samples:
 // what the per-block work and the cuts at the chain's 10.7 ms step grid cost at small blocks.
 // Figures are per 512 sample frames whatever the block size, so the times compare directly.
@@ -233,6 +264,7 @@ void monoSourceAt48k(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(WholeProcessBlock)->Apply(ratesAndPaths)->Apply(monoSourceAt48k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SilentProcessBlock)->Apply(ratesAndPaths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HostBlockSize)->Args({512, 1})->Args({32, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(DriveEngineOnly)->Apply(ratesAndPaths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OversamplingRoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -18,8 +18,10 @@
 // sample positions, so how the caller cuts its blocks changes nothing in the output.
 // Rest: after two steps of exact digital silence in which the output stayed at or below restLevel,
 // the engine stops running its networks and writes silence, holding every state, until a sample
-// that is not zero arrives or a setting moves (left alone, the networks' constant output and float
-// rounding keep the DC blockers circling below -200 dBFS for ever, which costs as much as music).
+// that is not zero arrives or a setting moves. Left alone, the networks' constant output stays in
+// the DC blockers for ever: float rounding stops the 10 Hz high-passes short of zero, in a constant
+// (measured: 1.2e-8 at 88.2 kHz) or a small cycle (-1.6e-9..3.2e-9 at 96 kHz), and running that
+// costs as much as music.
 // About 650 kB (eight models by value): hold it by value in a heap object, never create it on the
 // audio thread. processBlock accepts any block length and allocates nothing.
 class DriveDSP
@@ -36,8 +38,9 @@ public:
     // The step's place in the switch sequence: 12..7 fade out, 6 swaps, 5..1 fade in.
     static constexpr int swapStep = 6;
     // The largest output (and pre-network state) a silent step may leave for the engine to rest:
-    // -160 dBFS, so what rest leaves out stays far below what the chain's 1e-6 allows.
-    static constexpr float restLevel = 1.0e-8f;
+    // -150 dBFS, so what rest leaves out stays below 1e-6 after the gains the chain can add (auto
+    // gain 3x, trim, tone); the residues measured lie between 3e-9 and 1.2e-8.
+    static constexpr float restLevel = 3.0e-8f;
     static constexpr int silentStepsBeforeRest = 2;
 
     DriveDSP();
