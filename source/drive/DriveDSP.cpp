@@ -41,10 +41,10 @@ void scale(float* const* channels, int numChannels, int numSamples, float gain)
 
 bool isSilent(const float* samples, int numSamples)
 {
+    bool sound = false;
     for (int n = 0; n < numSamples; ++n)
-        if (samples[n] != 0.0f)
-            return false;
-    return true;
+        sound |= samples[n] != 0.0f;
+    return !sound;
 }
 
 float peakOf(const float* samples, int numSamples)

@@ -5,6 +5,7 @@
 #include <VOR38Models.h>
 
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace
@@ -254,14 +255,18 @@ QuarvelAudioProcessor::Controls QuarvelAudioProcessor::readControls() const
 // Silent as processChunk takes it: a non-finite sample counts as silence there too.
 bool QuarvelAudioProcessor::isSilent(const juce::dsp::AudioBlock<float>& block) noexcept
 {
+    // Without an early exit the loop runs vectorised; it is most of what an idle block costs.
+    bool audible = false;
     for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
     {
         const float* samples = block.getChannelPointer(channel);
         for (size_t n = 0; n < block.getNumSamples(); ++n)
-            if (samples[n] != 0.0f && std::isfinite(samples[n]))
-                return false;
+        {
+            const float magnitude = std::abs(samples[n]);
+            audible |= magnitude > 0.0f && magnitude <= std::numeric_limits<float>::max();
+        }
     }
-    return true;
+    return !audible;
 }
 
 bool QuarvelAudioProcessor::mayStayIdle(const juce::dsp::AudioBlock<float>& block) const
