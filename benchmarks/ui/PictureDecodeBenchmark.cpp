@@ -1,6 +1,6 @@
 // Time and memory to decode the editor's pictures from the embedded PNG data, as the first editor of a
 // process does, and the cost of later look-ups and of painting one knob frame.
-//   build/tests/ui/vor38_picture_benchmark
+//   build/benchmarks/ui/vor38_picture_benchmark
 
 #include "ui/FilmstripSlider.h"
 
