@@ -1,6 +1,7 @@
 #include "processor/HalfBandOversampler.h"
+#include "processor/HalfBandDesign.h"
 
-#include <juce_dsp/juce_dsp.h>
+#include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +9,6 @@
 
 namespace
 {
-// JUCE's 2x oversampler at maximum quality: normalised transition width and stopband level of its
-// up-sampling and down-sampling filters.
-constexpr float upTransition = 0.05f;
-constexpr float upStopbandDb = -90.0f;
-constexpr float downTransition = 0.06f;
-constexpr float downStopbandDb = -75.0f;
-
 // Eight outputs summed side by side (two SSE or NEON registers, one AVX register): enough
 // independent sums to hide the adder's latency. A vector of the compiler's (GCC and clang), so
 // every CPU gets the same arithmetic, lane by lane.
@@ -26,14 +20,6 @@ Lanes loadLanes(const float* samples) noexcept
     Lanes v;
     std::memcpy(&v, samples, sizeof(v));
     return v;
-}
-
-std::vector<float> designHalfBand(float transitionWidth, float stopbandDb)
-{
-    const auto coefficients =
-        juce::dsp::FilterDesign<float>::designFIRLowpassHalfBandEquirippleMethod(transitionWidth, stopbandDb);
-    const auto* taps = coefficients->getRawCoefficients();
-    return {taps, taps + coefficients->getFilterOrder() + 1};
 }
 
 // JUCE keeps an N-tap filter's memory in N slots; the newest input goes into slot N - 1 and the
@@ -80,8 +66,8 @@ void HalfBandOversampler::prepare(int numChannels, int maxBlockSize)
         return filter;
     };
 
-    const auto up = designHalfBand(upTransition, upStopbandDb);
-    const auto down = designHalfBand(downTransition, downStopbandDb);
+    const auto up = halfband::design(halfband::interpolatorTransition, halfband::interpolatorStopbandDb);
+    const auto down = halfband::design(halfband::decimatorTransition, halfband::decimatorStopbandDb);
     const int upTapCount = static_cast<int>(up.size());
     const int downTapCount = static_cast<int>(down.size());
     jassert(upTapCount % 2 == 1 && downTapCount % 2 == 1);

@@ -1,29 +1,8 @@
 #include "processor/HalfBandRoundTrip.h"
-
-#include <juce_dsp/juce_dsp.h>
+#include "processor/HalfBandDesign.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-// JUCE's 2x oversampler at maximum quality: normalised transition width and stopband level of its
-// up-sampling (interpolating) and down-sampling (decimating) filters.
-constexpr float interpolatorTransition = 0.05f;
-constexpr float interpolatorStopbandDb = -90.0f;
-constexpr float decimatorTransition = 0.06f;
-constexpr float decimatorStopbandDb = -75.0f;
-
-// The taps of a linear-phase half-band lowpass: 4n + 3 of them, the centre one (index 2n + 1) 0.5,
-// and every other tap on each side of it zero.
-std::vector<float> designHalfBand(float transitionWidth, float stopbandDb)
-{
-    const auto coefficients =
-        juce::dsp::FilterDesign<float>::designFIRLowpassHalfBandEquirippleMethod(transitionWidth, stopbandDb);
-    const auto* taps = coefficients->getRawCoefficients();
-    return {taps, taps + coefficients->getFilterOrder() + 1};
-}
-} // namespace
 
 void HalfBandRoundTrip::History::resize(int newLength)
 {
@@ -47,14 +26,15 @@ void HalfBandRoundTrip::History::push(float x) noexcept
 
 void HalfBandRoundTrip::prepare(int maxBlockSize)
 {
-    const auto decimator = designHalfBand(decimatorTransition, decimatorStopbandDb);
+    const auto decimator = halfband::design(halfband::decimatorTransition, halfband::decimatorStopbandDb);
     decimatorCentre = static_cast<int>(decimator.size() / 2);
     decimatorCentreTap = decimator[static_cast<size_t>(decimatorCentre)];
     decimatorTaps.clear();
     for (size_t k = 0; k < decimator.size(); k += 2)
         decimatorTaps.push_back(decimator[k]);
 
-    const auto interpolator = designHalfBand(interpolatorTransition, interpolatorStopbandDb);
+    const auto interpolator =
+        halfband::design(halfband::interpolatorTransition, halfband::interpolatorStopbandDb);
     interpolatorCentre = static_cast<int>(interpolator.size() / 2);
     interpolatorEvenTaps.clear();
     for (size_t k = 0; k < interpolator.size(); k += 2)
