@@ -26,10 +26,8 @@ constexpr std::array<double, 4> driveLevels{0.1, 0.3, 0.6, 1.0};
 constexpr double peakAtMinus6dBFS = 0.5;
 
 // What each model must hold at -6 dBFS peak, pooled over the four drives and for any one part at any
-// one drive. The clean models and the overdrive + zener model's pooled figure hold the product's goals
-// (0.3 % and 1.5 % pooled); the rest holds what the shipped networks reach, still short of the goals
-// (overdrive 2 % pooled and 5 % for any part): these bars keep a retrained model from getting worse and
-// are tightened as training gets there.
+// one drive: the product's goals (overdrive 2 % pooled, overdrive + zener 1.5 %, clean models 0.3 %;
+// no part above 5 %, the clean models' parts 1 %).
 struct Bars
 {
     const char* model;
@@ -37,7 +35,7 @@ struct Bars
     double anyPart;
     double quietAfterBlockers; // clean models at -18 and -30 dBFS after the DC blockers, else 0
 };
-constexpr Bars bars[] = {{"overdrive", 0.03, 0.075, 0.0},
+constexpr Bars bars[] = {{"overdrive", 0.02, 0.05, 0.0},
                          {"clean", 0.003, 0.01, 0.01},
                          {"overdrive_zener", 0.015, 0.05, 0.0},
                          {"clean_zener", 0.003, 0.01, 0.01}};
