@@ -59,13 +59,13 @@ struct AliasingCase
     double maxDbc;
 };
 
-// The clean models, and the overdrive at 44.1 kHz, hold the product's goal (-50 dBc). The rest hold
+// The clean models, and the overdrive models at 44.1 kHz, hold the product's goal (-50 dBc). The rest hold
 // what the shipped networks reach, still short of the goal: these bars keep a retrained model from
 // getting worse and are tightened as anti-aliasing training gets there.
 const AliasingCase cases[] = {
     {"overdrive", true, false, 44100.0, -50.0},      {"overdrive", true, false, 48000.0, -44.0},
     {"clean", false, false, 44100.0, -50.0},         {"clean", false, false, 48000.0, -50.0},
-    {"overdrive_zener", true, true, 44100.0, -44.0}, {"overdrive_zener", true, true, 48000.0, -36.0},
+    {"overdrive_zener", true, true, 44100.0, -50.0}, {"overdrive_zener", true, true, 48000.0, -40.0},
     {"clean_zener", false, true, 44100.0, -50.0},    {"clean_zener", false, true, 48000.0, -50.0},
 };
 
