@@ -47,6 +47,16 @@ void setLabel(benchmark::State& state, double sampleRate, const std::string& suf
     state.SetItemsProcessed(int64_t(state.iterations()) * kBlock);
 }
 
+// A processor on the case's SIMD path, prepared for the rate and block size.
+std::unique_ptr<QuarvelAudioProcessor> preparedProcessor(const benchmark::State& state, double sampleRate,
+                                                         int blockSize)
+{
+    auto processor = std::make_unique<QuarvelAudioProcessor>();
+    processor->driveEngine.setSimdPath(pathOf(state));
+    processor->prepareToPlay(sampleRate, blockSize);
+    return processor;
+}
+
 // Arguments: sample rate, path (a vor38::SimdPath) and, optionally, 1 for a mono source on both
 // channels.
 void WholeProcessBlock(benchmark::State& state)
@@ -56,9 +66,7 @@ void WholeProcessBlock(benchmark::State& state)
     const juce::ScopedJuceInitialiser_GUI juce;
     const bool monoSource = state.range(2) == 1;
     const double sampleRate = double(state.range(0));
-    auto processor = std::make_unique<QuarvelAudioProcessor>();
-    processor->driveEngine.setSimdPath(pathOf(state));
-    processor->prepareToPlay(sampleRate, kBlock);
+    auto processor = preparedProcessor(state, sampleRate, kBlock);
     juce::AudioBuffer<float> buffer(2, kBlock);
     juce::MidiBuffer midi;
     int block = 0;
@@ -86,9 +94,7 @@ void SilentProcessBlock(benchmark::State& state)
         return;
     const juce::ScopedJuceInitialiser_GUI juce;
     const double sampleRate = double(state.range(0));
-    auto processor = std::make_unique<QuarvelAudioProcessor>();
-    processor->driveEngine.setSimdPath(pathOf(state));
-    processor->prepareToPlay(sampleRate, kBlock);
+    auto processor = preparedProcessor(state, sampleRate, kBlock);
     juce::AudioBuffer<float> buffer(2, kBlock);
     juce::MidiBuffer midi;
     for (int i = 0; i < int(sampleRate) / kBlock; ++i)
@@ -118,9 +124,7 @@ void HostBlockSize(benchmark::State& state)
         return;
     const juce::ScopedJuceInitialiser_GUI juce;
     const int hostBlock = int(state.range(0));
-    auto processor = std::make_unique<QuarvelAudioProcessor>();
-    processor->driveEngine.setSimdPath(pathOf(state));
-    processor->prepareToPlay(48000.0, hostBlock);
+    auto processor = preparedProcessor(state, 48000.0, hostBlock);
     juce::AudioBuffer<float> buffer(2, kBlock);
     juce::MidiBuffer midi;
     int block = 0;

@@ -32,15 +32,7 @@ packages=(g++-aarch64-linux-gnu qemu-user pkgconf:arm64 liblilv-dev libsndfile1-
     libjpeg-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64
     libgtest-dev:arm64 libbenchmark-dev:arm64
     liblilv-dev:arm64 libsndfile1-dev:arm64)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-        -o DPkg::Lock::Timeout=600 "${missing[@]}"
-fi
+tools/ci/apt-install.sh "${packages[@]}"
 
 build=$root/build-arm64-plugin
 jobs=$(nproc)

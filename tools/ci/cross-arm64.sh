@@ -14,16 +14,7 @@ jobs="${VOR38_JOBS:-$(nproc)}"
 
 # The cross compiler, the emulator, and GoogleTest's sources (built for arm64 by the build itself).
 packages=(g++-aarch64-linux-gnu qemu-user googletest)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/tools/ci/apt-install.sh" "${packages[@]}"
 
 export CCACHE_BASEDIR="$root"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/Aarch64LinuxGnu.cmake" \

@@ -11,16 +11,7 @@ root=$(pwd)
 
 packages=(cmake ninja-build ccache libgtest-dev nlohmann-json3-dev juce-modules-source
     g++-mingw-w64-x86-64-posix wine64)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+tools/ci/apt-install.sh "${packages[@]}"
 
 build=$root/build-windows
 deps=$build/deps
